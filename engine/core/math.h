@@ -29,6 +29,13 @@ inline Quat EulerDegrees(Vec3 degrees) {
   return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) * AngleAxis(degrees.z, {0, 0, 1});
 }
 
+// A half-line: origin and a unit direction.
+struct Ray {
+  Vec3 origin{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};
+  Vec3 At(float distance) const { return origin + direction * distance; }
+};
+
 // An sRGB-encoded colour with alpha, each channel 0..1, as the game and its materials hold colours.
 struct Color {
   float r = 0.0f;
