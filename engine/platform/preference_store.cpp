@@ -1,0 +1,378 @@
+#include "engine/platform/preference_store.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/assert.h"
+#include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+
+namespace engine {
+namespace {
+
+// Only this process uses the file; a lock held longer than this means something is wrong, and the game must not
+// stall on it: Save() fails, keeps its changes and the next Save() retries.
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr std::string_view kIntType = "int";
+constexpr std::string_view kStringType = "string";
+
+PreferenceStore* gCurrent = nullptr;
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+Statement Prepare(sqlite3* db, std::string_view sql, int& rc) {
+  sqlite3_stmt* statement = nullptr;
+  rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+  return Statement(statement);
+}
+
+std::string Describe(sqlite3* db, int rc) {
+  std::string text = sqlite3_errstr(rc);
+  const char* message = db ? sqlite3_errmsg(db) : nullptr;
+  if (message && text != message) text += std::string(": ") + message;
+  return text;
+}
+
+// What SQLite reports when the bytes of the file are not a usable database, as opposed to a file it cannot
+// open or lock right now (permissions, a full disk, another process), which must never cost the player the file.
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);
+  return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+std::string Lowered(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// The table this store writes; anything else under the name prefs is not ours to read or write.
+struct ExpectedColumn {
+  std::string_view name;
+  std::string_view declaredType;
+  bool notNull;
+  bool primaryKey;
+};
+constexpr ExpectedColumn kColumns[] = {
+    {"key", "text", true, true},
+    {"type", "text", true, false},
+    {"value", "", true, false},
+};
+constexpr std::string_view kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)";
+
+}  // namespace
+
+void PreferenceStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+PreferenceStore::PreferenceStore() = default;
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+  std::string problem;
+  if (!Open(problem))
+    log::Error("Preferences: could not open " + _file.string() + " (" + problem +
+               "); changes stay in memory until a save can open it");
+}
+
+PreferenceStore::~PreferenceStore() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+std::filesystem::path PreferenceStore::DefaultFile() { return DataFolder() / kFileName; }
+
+bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+  const auto it = _values.find(key);
+  if (it == _values.end()) return defaultValue;
+  const int* value = std::get_if<int>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const auto it = _values.find(key);
+  if (it == _values.end()) return std::string(defaultValue);
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value ? *value : std::string(defaultValue);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) { SetValue(key, value); }
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { SetValue(key, std::string(value)); }
+
+void PreferenceStore::SetValue(std::string_view key, Value value) {
+  _values.insert_or_assign(std::string(key), value);
+  _pending.insert_or_assign(std::string(key), std::move(value));
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+  if (const auto it = _values.find(key); it != _values.end()) _values.erase(it);
+  // Recorded even for a key this store does not hold: the file may still have it as a row that was skipped.
+  _pending.insert_or_assign(std::string(key), std::nullopt);
+}
+
+bool PreferenceStore::Save() {
+  if (_pending.empty()) return true;
+  if (_file.empty()) {
+    _pending.clear();
+    return true;
+  }
+  const std::string count = std::to_string(_pending.size());
+  std::string problem;
+  if (!_db && !Open(problem)) {
+    log::Error("Preferences: could not save " + count + " changes to " + _file.string() + " (" + problem +
+               "); they are kept for the next save");
+    return false;
+  }
+
+  sqlite3* db = _db.get();
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    int upsertRc = SQLITE_OK;
+    int deleteRc = SQLITE_OK;
+    const Statement upsert = Prepare(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", upsertRc);
+    const Statement erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1", deleteRc);
+    rc = upsertRc != SQLITE_OK ? upsertRc : deleteRc;
+    for (auto it = _pending.begin(); rc == SQLITE_OK && it != _pending.end(); ++it) {
+      const auto& [key, value] = *it;
+      sqlite3_stmt* statement = value ? upsert.get() : erase.get();
+      sqlite3_reset(statement);
+      sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (value) {
+        if (const int* number = std::get_if<int>(&*value)) {
+          sqlite3_bind_text(statement, 2, kIntType.data(), static_cast<int>(kIntType.size()), SQLITE_STATIC);
+          sqlite3_bind_int(statement, 3, *number);
+        } else {
+          const std::string& text = std::get<std::string>(*value);
+          sqlite3_bind_text(statement, 2, kStringType.data(), static_cast<int>(kStringType.size()), SQLITE_STATIC);
+          sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+      }
+      rc = sqlite3_step(statement);
+      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+      sqlite3_reset(statement);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    problem = Describe(db, rc);
+    // A failed COMMIT (busy, full disk) can leave the transaction open; it must not swallow the next Save().
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    log::Error("Preferences: could not save " + count + " changes to " + _file.string() + " (" + problem +
+               "); they are kept for the next save");
+    return false;
+  }
+  _pending.clear();
+  return true;
+}
+
+bool PreferenceStore::Open(std::string& problem) {
+  OpenResult result = TryOpen(problem);
+  if (result == OpenResult::Damaged) {
+    if (!MoveDamagedFileAside(problem)) return false;
+    result = TryOpen(problem);
+  }
+  return result == OpenResult::Opened;
+}
+
+PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(_file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<sqlite3, DbCloser> db(raw);  // a failed open still returns a handle to close
+  if (rc != SQLITE_OK) {
+    problem = Describe(db.get(), rc);
+    return OpenResult::Unavailable;
+  }
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // Closing the last connection checkpoints the journal into the file and deletes it. Until the file has proved
+  // sound that would rewrite, or throw away, the very bytes a damaged file is kept for.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  const auto failed = [&](int code) {
+    problem = Describe(db.get(), code);
+    return IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+  };
+
+  {
+    // Reading the header happens here, so this is also where a file of random bytes shows itself.
+    Statement check = Prepare(db.get(), "PRAGMA quick_check(1)", rc);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return failed(rc);
+    const std::string_view verdict = ColumnText(check.get(), 0);
+    if (verdict != "ok") {
+      problem = "integrity check failed: " + std::string(verdict);
+      return OpenResult::Damaged;
+    }
+  }
+
+  bool fresh = false;
+  {
+    Statement count = Prepare(db.get(), "SELECT count(*) FROM sqlite_master", rc);
+    if (rc == SQLITE_OK) rc = sqlite3_step(count.get());
+    if (rc != SQLITE_ROW) return failed(rc);
+    fresh = sqlite3_column_int(count.get(), 0) == 0;
+  }
+  if (!fresh) {
+    Statement table = Prepare(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", rc);
+    if (rc == SQLITE_OK) rc = sqlite3_step(table.get());
+    if (rc != SQLITE_ROW) return failed(rc);
+    if (sqlite3_column_int(table.get(), 0) != 1) {
+      problem = "it holds no prefs table";
+      return OpenResult::Damaged;
+    }
+    Statement columns = Prepare(db.get(), "PRAGMA table_info(prefs)", rc);
+    if (rc != SQLITE_OK) return failed(rc);
+    std::size_t index = 0;
+    bool matches = true;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+      const bool same = index < std::size(kColumns) &&
+                        Lowered(ColumnText(columns.get(), 1)) == kColumns[index].name &&
+                        Lowered(ColumnText(columns.get(), 2)) == kColumns[index].declaredType &&
+                        (sqlite3_column_int(columns.get(), 3) != 0) == kColumns[index].notNull &&
+                        (sqlite3_column_int(columns.get(), 5) != 0) == kColumns[index].primaryKey;
+      matches = matches && same;
+      ++index;
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (!matches || index != std::size(kColumns)) {
+      problem = "its prefs table has other columns";
+      return OpenResult::Damaged;
+    }
+  }
+
+  {
+    Statement journal = Prepare(db.get(), "PRAGMA journal_mode=WAL", rc);
+    if (rc == SQLITE_OK) rc = sqlite3_step(journal.get());
+    if (rc != SQLITE_ROW) return failed(rc);
+    const std::string mode = Lowered(ColumnText(journal.get(), 0));
+    // Some file systems cannot map the shared-memory file WAL needs; the rollback journal is still crash-safe.
+    if (mode != "wal") log::Warning("Preferences: " + _file.string() + " runs with journal mode " + mode + ", not WAL");
+  }
+  rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  if (fresh) {
+    rc = sqlite3_exec(db.get(), std::string(kCreateTable).c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+  }
+
+  _db = std::move(db);
+  if (!LoadRows(problem)) {
+    rc = sqlite3_errcode(_db.get());
+    _db.reset();
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+  }
+  sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return OpenResult::Opened;
+}
+
+bool PreferenceStore::LoadRows(std::string& problem) {
+  int rc = SQLITE_OK;
+  Statement rows = Prepare(_db.get(), "SELECT key, type, value FROM prefs", rc);
+  if (rc != SQLITE_OK) {
+    problem = Describe(_db.get(), rc);
+    return false;
+  }
+  // Loaded apart and merged only once every row was read: a file that turns out damaged half-way adds nothing.
+  std::map<std::string, Value, std::less<>> loaded;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = rows.get();
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+      log::Warning("Preferences: skipped a row whose key is not text");
+      continue;
+    }
+    std::string key(ColumnText(row, 0));
+    const std::string type(ColumnText(row, 1));
+    const int valueType = sqlite3_column_type(row, 2);
+    std::optional<Value> value;
+    if (type == kIntType) {
+      const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+      if (valueType != SQLITE_INTEGER)
+        log::Warning("Preferences: skipped \"" + key + "\": its int value is not an integer");
+      else if (number < INT_MIN || number > INT_MAX)
+        log::Warning("Preferences: skipped \"" + key + "\": " + std::to_string(number) + " is out of range");
+      else
+        value = static_cast<int>(number);
+    } else if (type == kStringType) {
+      if (valueType != SQLITE_TEXT)
+        log::Warning("Preferences: skipped \"" + key + "\": its string value is not text");
+      else
+        value = std::string(ColumnText(row, 2));
+    } else {
+      log::Warning("Preferences: skipped \"" + key + "\": unknown type \"" + type + "\"");
+    }
+    // A key changed before the file could be opened keeps the newer, in-memory value.
+    if (value && !_pending.contains(key)) loaded.insert_or_assign(std::move(key), std::move(*value));
+  }
+  if (rc != SQLITE_DONE) {
+    problem = Describe(_db.get(), rc);
+    return false;
+  }
+  _values.merge(loaded);
+  return true;
+}
+
+bool PreferenceStore::MoveDamagedFileAside(std::string_view problem) {
+  const std::string original = _file.string();
+  const std::string stamped = original + ".damaged-" + Timestamp();
+  std::string aside = stamped;
+  std::error_code error;
+  for (int suffix = 2; std::filesystem::exists(aside, error) && suffix < 100; ++suffix)
+    aside = stamped + "-" + std::to_string(suffix);
+
+  std::filesystem::rename(_file, aside, error);
+  if (error) {
+    log::Error("Preferences: " + original + " is damaged (" + std::string(problem) + ") and could not be moved aside (" +
+               error.message() + "); changes stay in memory");
+    return false;
+  }
+  // A journal left beside a fresh file would be replayed into it, so the journal goes with the file it belongs to.
+  for (const char* journal : {"-wal", "-shm"}) {
+    const std::filesystem::path from = original + journal;
+    if (!std::filesystem::exists(from, error)) continue;
+    std::filesystem::rename(from, aside + journal, error);
+    if (error) {
+      log::Error("Preferences: could not move " + from.string() + " aside (" + error.message() +
+                 "); changes stay in memory");
+      return false;
+    }
+  }
+  log::Warning("Preferences: " + original + " is damaged (" + std::string(problem) + "); kept it as " + aside +
+               " and started a fresh store");
+  return true;
+}
+
+PreferenceStore& Prefs() {
+  ENGINE_ASSERT(gCurrent != nullptr,
+                "Prefs() called with no current store: create a PreferenceStore at start-up and pass it to "
+                "SetCurrentPrefs() (tests: an in-memory PreferenceStore)");
+  return *gCurrent;
+}
+
+void SetCurrentPrefs(PreferenceStore* store) { gCurrent = store; }
+
+bool HasCurrentPrefs() { return gCurrent != nullptr; }
+
+}  // namespace engine

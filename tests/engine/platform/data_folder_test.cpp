@@ -1,0 +1,74 @@
+#include "engine/platform/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "tests/engine/platform/temp_folder.h"
+
+namespace engine {
+namespace {
+
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+std::span<const std::byte> Bytes(std::string_view text) { return std::as_bytes(std::span(text.data(), text.size())); }
+
+TEST(DataFolder, FollowsXdgDataHomeOrTheOverrideAndIsCreated) {
+  TempFolder home;
+  const char* previous = std::getenv("XDG_DATA_HOME");
+  const std::string restore = previous ? previous : "";
+  ::setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
+
+  ClearDataFolderOverride();
+  EXPECT_EQ(DataFolder(), home / "xdg" / "Tarvo" / "Vaskor");
+  EXPECT_TRUE(std::filesystem::is_directory(home / "xdg" / "Tarvo" / "Vaskor"));
+
+  SetDataFolderOverride(home / "override" / "deeper");
+  EXPECT_EQ(DataFolder(), home / "override" / "deeper");
+  EXPECT_TRUE(std::filesystem::is_directory(home / "override" / "deeper"));
+
+  ClearDataFolderOverride();
+  EXPECT_EQ(DataFolder(), home / "xdg" / "Tarvo" / "Vaskor");
+  ::setenv("XDG_DATA_HOME", restore.c_str(), 1);
+}
+
+TEST(WriteFileAtomically, ReplacesTheContentAndLeavesNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nullopt: no file yet
+    std::string after;
+  };
+  const Case cases[] = {
+      {"new file", std::nullopt, "first"},
+      {"shorter than before", std::string(10000, 'o'), "short"},
+      {"longer than before", "short", std::string(70000, 'n')},
+      {"empty", "something", ""},
+      {"binary", "text", std::string("\0\xff\n\r", 4)},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "Achievements.prg";
+    if (c.before) WriteFile(file, *c.before);
+    EXPECT_TRUE(WriteFileAtomically(file, Bytes(c.after))) << c.name;
+    EXPECT_EQ(ReadFile(file), c.after) << c.name;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Achievements.prg"}) << c.name;
+  }
+}
+
+TEST(WriteFileAtomically, FailureIsLoggedAndLeavesTheFolderAsItWas) {
+  TempFolder folder;
+  WriteFile(folder / "taken" / "inside", "x");  // a non-empty folder where the file should go
+  log::Capture capture;
+  EXPECT_FALSE(WriteFileAtomically(folder / "taken", Bytes("data")));
+  EXPECT_FALSE(WriteFileAtomically(folder / "missing" / "file", Bytes("data")));
+  EXPECT_EQ(capture.Texts(log::Level::Error).size(), 2u);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"taken"});
+  EXPECT_EQ(ReadFile(folder / "taken" / "inside"), "x");
+}
+
+}  // namespace
+}  // namespace engine
