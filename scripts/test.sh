@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: installs missing Debian packages, builds the release preset,
+# runs CTest (rendered tests under an Xvfb this script starts when there is no display).
+# With CI=true it also builds the ASan+UBSan preset and runs the headless tests there.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+bash scripts/install-deps.sh
+jobs="$(nproc)"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  for n in $(seq 90 120); do
+    if [ ! -e "/tmp/.X${n}-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb_pid=$!
+      export DISPLAY=":$n"
+      break
+    fi
+  done
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+fi
+
+run_preset() {
+  local preset="$1"; shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" "$@"
+}
+
+status=0
+run_preset release || status=$?
+if [ "${CI:-}" = "true" ] && [ $status -eq 0 ]; then
+  echo "== ASan + UBSan, headless tests =="
+  run_preset asan -LE rendered || status=$?
+fi
+exit $status
