@@ -1,0 +1,30 @@
+#include "rules/board_settings.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/platform/preference_store.h"
+
+int BoardSettings::CodeLength() { return Read(kCodeLength); }
+int BoardSettings::NumColors() { return Read(kNumColors); }
+int BoardSettings::NumTrials() { return Read(kNumTrials); }
+
+int BoardSettings::Read(const Range& range) {
+  const engine::PreferenceStore& prefs = engine::Prefs();
+  if (!prefs.HasKey(range.key)) return range.fallback;
+  const std::string key(range.key);
+  // GetInt answers the default for a text value: two different defaults tell a text from a stored number.
+  const int value = prefs.GetInt(range.key, INT_MIN);
+  if (value == INT_MIN && prefs.GetInt(range.key, INT_MAX) == INT_MAX) {
+    engine::log::Warning("[BoardSettings] " + key + " holds no integer; using " + std::to_string(range.fallback));
+    return range.fallback;
+  }
+  if (range.Contains(value)) return value;
+  const int clamped = std::clamp(value, range.min, range.max);
+  engine::log::Warning("[BoardSettings] " + key + " " + std::to_string(value) + " is outside " +
+                       std::to_string(range.min) + " to " + std::to_string(range.max) + "; using " +
+                       std::to_string(clamped));
+  return clamped;
+}

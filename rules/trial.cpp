@@ -1,0 +1,77 @@
+#include "rules/trial.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/assert.h"
+#include "rules/code_generator.h"
+
+namespace {
+
+const CodeGenerator& Secret() {
+  const CodeGenerator* secret = CodeGenerator::Instance();
+  ENGINE_ASSERT(secret, "a Trial is scored against CodeGenerator::Instance(): create the board's CodeGenerator first");
+  return *secret;
+}
+
+}  // namespace
+
+Trial::Trial(std::vector<std::int32_t> code) : Trial(std::move(code), Secret()) {}
+
+Trial::Trial(std::vector<std::int32_t> code, const CodeGenerator& secret)
+    : Clues(code.size(), CluesState::empty), TriedCode(std::move(code)) {
+  GenerateClues(secret);
+}
+
+void Trial::GenerateClues() { GenerateClues(Secret()); }
+
+void Trial::GenerateClues(const CodeGenerator& secret) {
+  ENGINE_ASSERT(TriedCode.size() <= secret.code.size(),
+                "Trial: the guess is longer than the code; build one entry per code slot");
+  InitClues();
+  FillColorMap(secret.ValidColors.size());
+
+  // Colour matches: per colour in play, as many pegs as the smaller of the two counts.
+  const std::size_t colours = secret.ColorMap.size();
+  for (std::size_t c = 0; c < colours; ++c) {
+    const int inCode = secret.ColorMap[c];
+    const int inGuess = c < ColorMap.size() ? ColorMap[c] : 0;
+    if (inCode >= 1 && inGuess >= 1) AddToClues(std::min(inCode, inGuess), CluesState::correctColor);
+  }
+
+  // Exact matches turn colour pegs into slot pegs, front first, which keeps the slot pegs at the front.
+  for (std::size_t i = 0; i < TriedCode.size(); ++i) {
+    if (TriedCode[i] != secret.code[i]) continue;
+    const int first = FindFirstClue(CluesState::correctColor);
+    Clues[static_cast<std::size_t>(first < 0 ? 0 : first)] = CluesState::correctColorSlot;
+  }
+}
+
+bool Trial::CorrectCode() const {
+  const auto slotPegs = std::count(Clues.begin(), Clues.end(), CluesState::correctColorSlot);
+  return static_cast<std::size_t>(slotPegs) == Secret().code.size();
+}
+
+void Trial::InitClues() { std::fill(Clues.begin(), Clues.end(), CluesState::empty); }
+
+void Trial::FillColorMap() { FillColorMap(Secret().ValidColors.size()); }
+
+void Trial::FillColorMap(std::size_t validColors) {
+  ColorMap.assign(validColors, 0);
+  for (const std::int32_t colour : TriedCode)
+    if (colour >= 0 && static_cast<std::size_t>(colour) < validColors) ++ColorMap[static_cast<std::size_t>(colour)];
+}
+
+void Trial::AddToClues(int number, CluesState state) {
+  for (int n = 0; n < number; ++n) {
+    const int slot = FindFirstClue(CluesState::empty);
+    if (slot < 0) return;
+    Clues[static_cast<std::size_t>(slot)] = state;
+  }
+}
+
+int Trial::FindFirstClue(CluesState state) const {
+  for (std::size_t i = 0; i < Clues.size(); ++i)
+    if (Clues[i] == state) return static_cast<int>(i);
+  return -1;
+}
