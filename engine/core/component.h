@@ -64,6 +64,7 @@ class Component : public Object {
  private:
   friend class Runtime;
   friend class SceneObject;
+  friend class PhysicsSystem;
 
   SceneObject* _owner = nullptr;
   bool _enabled = true;
