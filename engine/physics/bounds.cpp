@@ -21,6 +21,8 @@ bool Bounds::Intersects(const Bounds& other) const {
   return distance.x <= reach.x && distance.y <= reach.y && distance.z <= reach.z;
 }
 
-void Bounds::Encapsulate(Vec3 point) { *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
+void Bounds::Encapsulate(Vec3 point) {
+  *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point));
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-int Collider::Layer() const { return Owner().Layer(); }
+int Collider::Layer() const {
+  return Owner().Layer();
+}
 
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
   const float length = glm::length(ray.direction);
@@ -22,7 +24,9 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
   return true;
 }
 
-void Collider::OnCreate() { GetRuntime().GetSystem<PhysicsSystem>().Register(*this); }
+void Collider::OnCreate() {
+  GetRuntime().GetSystem<PhysicsSystem>().Register(*this);
+}
 
 void Collider::OnDestroy() {
   // FindSystem: at shut-down the system must not be made again just to be left.

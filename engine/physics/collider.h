@@ -16,10 +16,11 @@ namespace engine {
 
 class Collider : public Component {
  public:
-  int Layer() const;                     // the layer of its scene object (0..31)
-  virtual Bounds WorldBounds() const = 0; // axis-aligned world box around the shape
+  int Layer() const;                       // the layer of its scene object (0..31)
+  virtual Bounds WorldBounds() const = 0;  // axis-aligned world box around the shape
   // Tests the shape alone (not its activity or layer): the first point of the shape on the ray within
-  // maxDistance. A ray that starts inside the shape hits at distance 0, at its origin.
+  // maxDistance, in world units along the ray's direction (any non-zero length). A ray that starts
+  // inside the shape hits at distance 0, at its origin.
   bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
 
  protected:
@@ -29,8 +30,8 @@ class Collider : public Component {
   // The shape's test. unitRay has a unit direction; maxDistance is at least 0.
   virtual bool IntersectRay(const Ray& unitRay, float maxDistance, float& distance) const = 0;
 
-  void OnCreate() final;    // joins the runtime's PhysicsSystem
-  void OnDestroy() final;   // leaves it
+  void OnCreate() final;   // joins the runtime's PhysicsSystem
+  void OnDestroy() final;  // leaves it
 };
 
 }  // namespace engine

@@ -19,7 +19,9 @@ void PhysicsSystem::Register(Collider& collider) {
   _colliders.push_back(&collider);
 }
 
-void PhysicsSystem::Unregister(Collider& collider) { std::erase(_colliders, &collider); }
+void PhysicsSystem::Unregister(Collider& collider) {
+  std::erase(_colliders, &collider);
+}
 
 bool PhysicsSystem::Candidate(const Collider& collider, int layerMask) const {
   if (!collider.IsActiveAndEnabled()) return false;
@@ -100,8 +102,8 @@ void PhysicsSystem::OnInput(Runtime& runtime) {
   if (_pressing) return;
 
   const std::vector<Touch> touches = input.GameTouches();
-  auto began = std::find_if(touches.begin(), touches.end(),
-                            [](const Touch& touch) { return touch.phase == TouchPhase::Began; });
+  auto began =
+      std::find_if(touches.begin(), touches.end(), [](const Touch& touch) { return touch.phase == TouchPhase::Began; });
   if (began == touches.end()) return;
 
   Camera* camera = Camera::Main();

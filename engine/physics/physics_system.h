@@ -30,7 +30,7 @@ namespace engine {
 class Collider;
 
 namespace physics {
-inline constexpr int kIgnoreRaycastLayer = 2;                              // presses never see this layer
+inline constexpr int kIgnoreRaycastLayer = 2;                               // presses never see this layer
 inline constexpr int kAllLayers = -1;                                       // every layer bit set
 inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);   // what a press casts against
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();  // no distance limit
@@ -39,36 +39,38 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();  // n
 class PhysicsSystem final : public RuntimeSystem {
  public:
   int Order() const override { return 100; }  // input hook after the UI's, so claimed touches are known
-  void OnInput(Runtime& runtime) override;   // press/release dispatch (see above)
+  void OnInput(Runtime& runtime) override;    // press/release dispatch (see above)
 
   // The nearest hit within maxDistance on the layers of layerMask; false (and hit untouched) if none.
   bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) const;
   // Every hit within maxDistance on the layers of layerMask, nearest first.
   std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask) const;
 
-  std::size_t ColliderCount() const { return _colliders.size(); }   // colliders registered now
-  SceneObject* PressedObject() const { return _pressed.Get(); }     // holds the current press, or nullptr
+  std::size_t ColliderCount() const { return _colliders.size(); }  // colliders registered now
+  SceneObject* PressedObject() const { return _pressed.Get(); }    // holds the current press, or nullptr
 
  private:
   friend class Collider;
-  void Register(Collider& collider);     // from a collider's creation step
-  void Unregister(Collider& collider);   // from its destruction step
+  void Register(Collider& collider);    // from a collider's creation step
+  void Unregister(Collider& collider);  // from its destruction step
   bool Candidate(const Collider& collider, int layerMask) const;
   void Dispatch(SceneObject& object, bool press);
   void DispatchRelease();
 
-  std::vector<Collider*> _colliders;   // in creation order
-  Ref<SceneObject> _pressed;           // the object that got the current press
-  int _pressFinger = 0;                // the finger of that press, while _pressing
+  std::vector<Collider*> _colliders;  // in creation order
+  Ref<SceneObject> _pressed;          // the object that got the current press
+  int _pressFinger = 0;               // the finger of that press, while _pressing
   bool _pressing = false;
-  bool _warnedNoCamera = false;        // the missing-camera warning is written once
+  bool _warnedNoCamera = false;  // the missing-camera warning is written once
 };
 
 namespace physics {
 // The same casts through the current runtime's PhysicsSystem.
-bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit);
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
+bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit);  // nearest hit
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+             int layerMask = kDefaultRaycastLayers);  // nearest hit, defaults
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                   int layerMask = kDefaultRaycastLayers);  // every hit, nearest first
 }  // namespace physics
 
 }  // namespace engine

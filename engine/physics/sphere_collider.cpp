@@ -7,14 +7,18 @@
 
 namespace engine {
 
-Vec3 SphereCollider::WorldCenter() const { return Owner().TransformPoint(center); }
+Vec3 SphereCollider::WorldCenter() const {
+  return Owner().TransformPoint(center);
+}
 
 float SphereCollider::WorldRadius() const {
   const Vec3 scale = glm::abs(Owner().LossyScale());
   return std::fabs(radius) * std::max({scale.x, scale.y, scale.z});
 }
 
-Bounds SphereCollider::WorldBounds() const { return {WorldCenter(), Vec3(WorldRadius())}; }
+Bounds SphereCollider::WorldBounds() const {
+  return {WorldCenter(), Vec3(WorldRadius())};
+}
 
 bool SphereCollider::IntersectRay(const Ray& unitRay, float maxDistance, float& distance) const {
   const float worldRadius = WorldRadius();

@@ -12,8 +12,8 @@ class SphereCollider : public ComponentOf<SphereCollider, Collider> {
   Vec3 center{0.0f};    // in the object's local space
   float radius = 0.5f;  // in the object's local units
 
-  Vec3 WorldCenter() const;      // center in world space
-  float WorldRadius() const;     // radius after the object's scale
+  Vec3 WorldCenter() const;             // center in world space
+  float WorldRadius() const;            // radius after the object's scale
   Bounds WorldBounds() const override;  // WorldCenter() ± WorldRadius() on every axis
 
  protected:

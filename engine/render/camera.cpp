@@ -83,8 +83,10 @@ Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint) const {
   float halfHeight = orthographicSize;
   if (!orthographic) {
     // A point on the camera's plane has no image; it is reported at the centre rather than at infinity.
-    if (std::fabs(distance) < kMinProjectedDepth) halfHeight = 0.0f;
-    else halfHeight = distance * std::tan(glm::radians(fieldOfView) * 0.5f);
+    if (std::fabs(distance) < kMinProjectedDepth)
+      halfHeight = 0.0f;
+    else
+      halfHeight = distance * std::tan(glm::radians(fieldOfView) * 0.5f);
   }
   float ndcX = 0.0f;
   float ndcY = 0.0f;

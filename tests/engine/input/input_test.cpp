@@ -23,18 +23,25 @@ using Frames = std::vector<std::vector<std::string>>;
 
 const char* PhaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Cancelled: return "Cancelled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Cancelled:
+      return "Cancelled";
   }
   return "?";
 }
 
 }  // namespace
 
-static void PrintTo(TouchPhase phase, std::ostream* os) { *os << PhaseName(phase); }
+static void PrintTo(TouchPhase phase, std::ostream* os) {
+  *os << PhaseName(phase);
+}
 
 namespace {
 
@@ -56,10 +63,12 @@ std::vector<std::string> Describe(const std::vector<Touch>& touches) {
 struct TouchCase {
   const char* name;
   std::vector<std::function<void(Input&)>> events;  // fed before each frame
-  Frames expected;                                   // AllTouches() of each frame
+  Frames expected;                                  // AllTouches() of each frame
 };
 
-void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TouchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TouchTable : public ::testing::TestWithParam<TouchCase> {};
 
@@ -76,83 +85,94 @@ TEST_P(TouchTable, PhasesFrameByFrame) {
 
 auto None = [](Input&) {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Input, TouchTable,
-    ::testing::Values(
-        TouchCase{"DragBeginsMovesRestsAndEnds",
-                  {[](Input& in) { in.PointerDown(0, {10, 20}); },
-                   [](Input& in) { in.PointerMove(0, {15, 20}); },
-                   [](Input& in) {
-                     in.PointerMove(0, {30, 25});
-                     in.PointerMove(0, {40, 30});
-                   },
-                   None,
-                   [](Input& in) { in.PointerUp(0, {42, 30}); },
-                   None},
-                  {{"0 Began 10,20 d0,0"},
-                   {"0 Moved 15,20 d5,0"},
-                   {"0 Moved 40,30 d25,10"},
-                   {"0 Stationary 40,30 d0,0"},
-                   {"0 Ended 42,30 d2,0"},
-                   {}}},
-        TouchCase{"MoveBackToTheStartOfTheFrameIsStationary",
-                  {[](Input& in) { in.PointerDown(0, {10, 10}); },
-                   [](Input& in) {
-                     in.PointerMove(0, {50, 50});
-                     in.PointerMove(0, {10, 10});
-                   }},
-                  {{"0 Began 10,10 d0,0"}, {"0 Stationary 10,10 d0,0"}}},
-        TouchCase{"TapWithinOneFrameBeginsThenEndsNextFrame",
-                  {[](Input& in) {
-                     in.PointerDown(2, {5, 6});
-                     in.PointerMove(2, {7, 6});
-                     in.PointerUp(2, {8, 6});
-                   },
-                   None, None},
-                  {{"2 Began 8,6 d3,0"}, {"2 Ended 8,6 d0,0"}, {}}},
-        TouchCase{"CancelAfterTheFirstFrame",
-                  {[](Input& in) { in.PointerDown(0, {1, 1}); }, [](Input& in) { in.PointerCancel(0); }, None},
-                  {{"0 Began 1,1 d0,0"}, {"0 Cancelled 1,1 d0,0"}, {}}},
-        TouchCase{"CancelInTheFrameItBeganWaitsAFrame",
-                  {[](Input& in) {
-                     in.PointerDown(0, {1, 1});
-                     in.PointerCancel(0);
-                   },
-                   None, None},
-                  {{"0 Began 1,1 d0,0"}, {"0 Cancelled 1,1 d0,0"}, {}}},
-        TouchCase{"EventsOfUnknownFingersAreIgnored",
-                  {[](Input& in) {
-                     in.PointerMove(7, {1, 1});
-                     in.PointerUp(8, {1, 1});
-                     in.PointerCancel(9);
-                   },
-                   [](Input& in) {
-                     in.PointerDown(0, {3, 3});
-                     in.PointerMove(1, {9, 9});
-                   }},
-                  {{}, {"0 Began 3,3 d0,0"}}},
-        TouchCase{"SeveralFingersInBeginOrder",
-                  {[](Input& in) {
-                     in.PointerDown(5, {1, 1});
-                     in.PointerDown(2, {2, 2});
-                   },
-                   [](Input& in) {
-                     in.PointerUp(5, {1, 1});
-                     in.PointerMove(2, {3, 2});
-                     in.PointerDown(9, {4, 4});
-                   },
-                   None},
-                  {{"5 Began 1,1 d0,0", "2 Began 2,2 d0,0"},
-                   {"5 Ended 1,1 d0,0", "2 Moved 3,2 d1,0", "9 Began 4,4 d0,0"},
-                   {"2 Stationary 3,2 d0,0", "9 Stationary 4,4 d0,0"}}},
-        TouchCase{"ReleaseAllCancelsEveryTouch",
-                  {[](Input& in) {
-                     in.PointerDown(0, {1, 1});
-                     in.PointerDown(1, {2, 2});
-                   },
-                   [](Input& in) { in.ReleaseAll(); }, None},
-                  {{"0 Began 1,1 d0,0", "1 Began 2,2 d0,0"}, {"0 Cancelled 1,1 d0,0", "1 Cancelled 2,2 d0,0"}, {}}}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Input, TouchTable,
+                         ::testing::Values(TouchCase{"DragBeginsMovesRestsAndEnds",
+                                                     {[](Input& in) {
+                                                        in.PointerDown(0, {10, 20});
+                                                      },
+                                                      [](Input& in) {
+                                                        in.PointerMove(0, {15, 20});
+                                                      },
+                                                      [](Input& in) {
+                                                        in.PointerMove(0, {30, 25});
+                                                        in.PointerMove(0, {40, 30});
+                                                      },
+                                                      None,
+                                                      [](Input& in) {
+                                                        in.PointerUp(0, {42, 30});
+                                                      },
+                                                      None},
+                                                     {{"0 Began 10,20 d0,0"},
+                                                      {"0 Moved 15,20 d5,0"},
+                                                      {"0 Moved 40,30 d25,10"},
+                                                      {"0 Stationary 40,30 d0,0"},
+                                                      {"0 Ended 42,30 d2,0"},
+                                                      {}}},
+                                           TouchCase{"MoveBackToTheStartOfTheFrameIsStationary",
+                                                     {[](Input& in) {
+                                                        in.PointerDown(0, {10, 10});
+                                                      },
+                                                      [](Input& in) {
+                                                        in.PointerMove(0, {50, 50});
+                                                        in.PointerMove(0, {10, 10});
+                                                      }},
+                                                     {{"0 Began 10,10 d0,0"}, {"0 Stationary 10,10 d0,0"}}},
+                                           TouchCase{"TapWithinOneFrameBeginsThenEndsNextFrame",
+                                                     {[](Input& in) {
+                                                        in.PointerDown(2, {5, 6});
+                                                        in.PointerMove(2, {7, 6});
+                                                        in.PointerUp(2, {8, 6});
+                                                      },
+                                                      None, None},
+                                                     {{"2 Began 8,6 d3,0"}, {"2 Ended 8,6 d0,0"}, {}}},
+                                           TouchCase{"CancelAfterTheFirstFrame",
+                                                     {[](Input& in) {
+                                                        in.PointerDown(0, {1, 1});
+                                                      },
+                                                      [](Input& in) { in.PointerCancel(0); }, None},
+                                                     {{"0 Began 1,1 d0,0"}, {"0 Cancelled 1,1 d0,0"}, {}}},
+                                           TouchCase{"CancelInTheFrameItBeganWaitsAFrame",
+                                                     {[](Input& in) {
+                                                        in.PointerDown(0, {1, 1});
+                                                        in.PointerCancel(0);
+                                                      },
+                                                      None, None},
+                                                     {{"0 Began 1,1 d0,0"}, {"0 Cancelled 1,1 d0,0"}, {}}},
+                                           TouchCase{"EventsOfUnknownFingersAreIgnored",
+                                                     {[](Input& in) {
+                                                        in.PointerMove(7, {1, 1});
+                                                        in.PointerUp(8, {1, 1});
+                                                        in.PointerCancel(9);
+                                                      },
+                                                      [](Input& in) {
+                                                        in.PointerDown(0, {3, 3});
+                                                        in.PointerMove(1, {9, 9});
+                                                      }},
+                                                     {{}, {"0 Began 3,3 d0,0"}}},
+                                           TouchCase{"SeveralFingersInBeginOrder",
+                                                     {[](Input& in) {
+                                                        in.PointerDown(5, {1, 1});
+                                                        in.PointerDown(2, {2, 2});
+                                                      },
+                                                      [](Input& in) {
+                                                        in.PointerUp(5, {1, 1});
+                                                        in.PointerMove(2, {3, 2});
+                                                        in.PointerDown(9, {4, 4});
+                                                      },
+                                                      None},
+                                                     {{"5 Began 1,1 d0,0", "2 Began 2,2 d0,0"},
+                                                      {"5 Ended 1,1 d0,0", "2 Moved 3,2 d1,0", "9 Began 4,4 d0,0"},
+                                                      {"2 Stationary 3,2 d0,0", "9 Stationary 4,4 d0,0"}}},
+                                           TouchCase{"ReleaseAllCancelsEveryTouch",
+                                                     {[](Input& in) {
+                                                        in.PointerDown(0, {1, 1});
+                                                        in.PointerDown(1, {2, 2});
+                                                      },
+                                                      [](Input& in) { in.ReleaseAll(); }, None},
+                                                     {{"0 Began 1,1 d0,0", "1 Began 2,2 d0,0"},
+                                                      {"0 Cancelled 1,1 d0,0", "1 Cancelled 2,2 d0,0"},
+                                                      {}}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A finger lifted and put down again before the frame that reports its end: the first touch must still
 // end (a drag is dropped on Ended and left alone on Cancelled), and the new one begins beside it.
@@ -224,7 +244,7 @@ TEST(Input, KeysGoDownAndUpForOneFrameAndAreHeldBetween) {
       {[](Input&) {}, false, true, false},
       {[](Input& in) { in.KeyUp(Key::Escape); }, false, false, true},
       {[](Input&) {}, false, false, false},
-      {[](Input& in) { in.KeyUp(Key::Escape); }, false, false, false},   // up while not held
+      {[](Input& in) { in.KeyUp(Key::Escape); }, false, false, false},  // up while not held
       {[](Input& in) {
          in.KeyDown(Key::Escape);
          in.KeyUp(Key::Escape);

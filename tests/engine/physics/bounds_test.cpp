@@ -21,10 +21,9 @@ TEST(Bounds, ContainsIsInclusiveOnEveryFace) {
     bool inside;
   };
   const Row rows[] = {
-      {{1, 2, 3}, true},          {{0, 1.5f, 1}, true},  // min corner
-      {{2, 2.5f, 5}, true},                              // max corner
-      {{2.0001f, 2, 3}, false},   {{1, 1.4999f, 3}, false}, {{1, 2, 5.0001f}, false},
-      {{-0.0001f, 2, 3}, false},
+      {{1, 2, 3}, true},        {{0, 1.5f, 1}, true},  // min corner
+      {{2, 2.5f, 5}, true},                            // max corner
+      {{2.0001f, 2, 3}, false}, {{1, 1.4999f, 3}, false}, {{1, 2, 5.0001f}, false}, {{-0.0001f, 2, 3}, false},
   };
   for (const Row& row : rows)
     EXPECT_EQ(box.Contains(row.point), row.inside) << row.point.x << "," << row.point.y << "," << row.point.z;
@@ -32,11 +31,11 @@ TEST(Bounds, ContainsIsInclusiveOnEveryFace) {
 
 TEST(Bounds, IntersectsWhenOverlappingOrTouching) {
   const Bounds a{{0, 0, 0}, {1, 1, 1}};
-  EXPECT_TRUE(a.Intersects({{1.5f, 0, 0}, {0.5f, 0.5f, 0.5f}}));   // touching face
+  EXPECT_TRUE(a.Intersects({{1.5f, 0, 0}, {0.5f, 0.5f, 0.5f}}));        // touching face
   EXPECT_TRUE(a.Intersects({{0.2f, 0.2f, 0.2f}, {0.1f, 0.1f, 0.1f}}));  // inside
-  EXPECT_TRUE(a.Intersects({{-1.9f, 1.9f, 0}, {1, 1, 1}}));        // overlapping corner
+  EXPECT_TRUE(a.Intersects({{-1.9f, 1.9f, 0}, {1, 1, 1}}));             // overlapping corner
   EXPECT_FALSE(a.Intersects({{0, 2.01f, 0}, {0.5f, 1, 0.5f}}));
-  EXPECT_FALSE(a.Intersects({{0, 0, -3}, {5, 5, 1.9f}}));          // apart along z only
+  EXPECT_FALSE(a.Intersects({{0, 0, -3}, {5, 5, 1.9f}}));  // apart along z only
 }
 
 TEST(Bounds, FromMinMaxAndEncapsulate) {

@@ -58,9 +58,9 @@ struct PressScene {
   Runtime runtime;
   Journal journal;
   Camera* camera = nullptr;
-  SceneObject* button = nullptr;   // box at the origin, two recorders, under a recording "Panel"
-  SceneObject* other = nullptr;    // sphere to the right
-  SceneObject* front = nullptr;    // the nearer of two spheres to the left
+  SceneObject* button = nullptr;  // box at the origin, two recorders, under a recording "Panel"
+  SceneObject* other = nullptr;   // sphere to the right
+  SceneObject* front = nullptr;   // the nearer of two spheres to the left
   Vec2 onButton, onOther, onFront, onNothing;
 
   PressScene() {
@@ -117,7 +117,9 @@ struct PressCase {
   Vec4 uiArea{0, 0, 0, 0};
 };
 
-void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PressCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 auto Idle = [](PressScene&) {};
 
@@ -136,90 +138,90 @@ TEST_P(PressTable, DispatchesToTheObjectUnderTheTouch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, PressTable,
-    ::testing::Values(
-        PressCase{"PressAndReleaseReachEveryComponentOfTheObject",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onButton); }, Idle,
-                   [](PressScene& s) { s.In().PointerUp(0, s.onButton); }},
-                  {"1 Button:press", "1 Button.2:press", "3 Button:release", "3 Button.2:release"}},
-        PressCase{"ReleaseGoesToThePressedObjectAfterThePointerMovedOff",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
-                   [](PressScene& s) { s.In().PointerMove(0, s.onOther); },
-                   [](PressScene& s) { s.In().PointerUp(0, s.onOther); }},
-                  {"1 Button:press", "1 Button.2:press", "3 Button:release", "3 Button.2:release"}},
-        PressCase{"TapWithinOneFrameReleasesNextFrame",
-                  {[](PressScene& s) {
-                     s.In().PointerDown(3, s.onOther);
-                     s.In().PointerUp(3, s.onOther);
-                   },
-                   Idle, Idle},
-                  {"1 Other:press", "2 Other:release"}},
-        PressCase{"CancelledTouchReleases",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onOther); },
-                   [](PressScene& s) { s.In().PointerCancel(0); }, Idle},
-                  {"1 Other:press", "2 Other:release"}},
-        PressCase{"TouchThatBeganOffEveryColliderPressesNothing",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onNothing); },
-                   [](PressScene& s) { s.In().PointerMove(0, s.onButton); },
-                   [](PressScene& s) { s.In().PointerUp(0, s.onButton); }},
-                  {}},
-        PressCase{"NearestColliderWinsAcrossLayers",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onFront); },
-                   [](PressScene& s) { s.In().PointerUp(0, s.onFront); }},
-                  {"1 Front:press", "2 Front:release"}},
-        PressCase{"OnePressAtATime",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
-                   [](PressScene& s) { s.In().PointerDown(1, s.onOther); },
-                   [](PressScene& s) { s.In().PointerUp(1, s.onOther); },
-                   [](PressScene& s) { s.In().PointerUp(0, s.onButton); },
-                   [](PressScene& s) { s.In().PointerDown(1, s.onOther); }},
-                  {"1 Button:press", "1 Button.2:press", "4 Button:release", "4 Button.2:release", "5 Other:press"}},
-        PressCase{"FirstOfTouchesBeganInOneFrame",
-                  {[](PressScene& s) {
-                    s.In().PointerDown(4, s.onOther);
-                    s.In().PointerDown(1, s.onButton);
-                  }},
-                  {"1 Other:press"}},
-        PressCase{"RemovedObjectGetsNoReleaseAndFreesThePress",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
-                   [](PressScene& s) { s.runtime.Destroy(*s.button); },
-                   [](PressScene& s) { s.In().PointerUp(0, s.onButton); },
-                   [](PressScene& s) { s.In().PointerDown(0, s.onOther); }},
-                  {"1 Button:press", "1 Button.2:press", "4 Other:press"}},
-        PressCase{"DisabledComponentsHearNothing",
-                  {[](PressScene& s) {
-                     s.button->GetComponents<Recorder>()[1]->SetEnabled(false);
-                     s.In().PointerDown(0, s.onButton);
-                   },
-                   [](PressScene& s) { s.In().PointerUp(0, s.onButton); }},
-                  {"1 Button:press", "2 Button:release"}},
-        PressCase{"DisabledColliderIsNotPressed",
-                  {[](PressScene& s) {
-                     s.other->GetComponent<Collider>()->SetEnabled(false);
-                     s.In().PointerDown(0, s.onOther);
-                   },
-                   [](PressScene& s) { s.In().PointerUp(0, s.onOther); }},
-                  {}},
-        PressCase{"FingerPutDownAgainBeforeItsEndWasSeen",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
-                   [](PressScene& s) {
-                     s.In().PointerUp(0, s.onButton);
-                     s.In().PointerDown(0, s.onOther);
-                   },
-                   [](PressScene& s) { s.In().PointerUp(0, s.onOther); }},
-                  {"1 Button:press", "1 Button.2:press", "2 Button:release", "2 Button.2:release", "2 Other:press",
-                   "3 Other:release"}},
-        PressCase{"TouchClaimedByTheUiPressesNothing",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
-                   [](PressScene& s) { s.In().PointerMove(0, s.onOther); },
-                   [](PressScene& s) { s.In().PointerUp(0, s.onOther); }},
-                  {},
-                  Vec4(200, 400, 140, 160)},
-        PressCase{"ClaimedTouchDoesNotHoldThePress",
-                  {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
-                   [](PressScene& s) { s.In().PointerDown(1, s.onOther); },
-                   [](PressScene& s) { s.In().PointerUp(1, s.onOther); }},
-                  {"2 Other:press", "3 Other:release"},
-                  Vec4(200, 400, 140, 160)}),
+    ::testing::Values(PressCase{"PressAndReleaseReachEveryComponentOfTheObject",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onButton); }, Idle,
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onButton); }},
+                                {"1 Button:press", "1 Button.2:press", "3 Button:release", "3 Button.2:release"}},
+                      PressCase{"ReleaseGoesToThePressedObjectAfterThePointerMovedOff",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
+                                 [](PressScene& s) { s.In().PointerMove(0, s.onOther); },
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onOther); }},
+                                {"1 Button:press", "1 Button.2:press", "3 Button:release", "3 Button.2:release"}},
+                      PressCase{"TapWithinOneFrameReleasesNextFrame",
+                                {[](PressScene& s) {
+                                   s.In().PointerDown(3, s.onOther);
+                                   s.In().PointerUp(3, s.onOther);
+                                 },
+                                 Idle, Idle},
+                                {"1 Other:press", "2 Other:release"}},
+                      PressCase{"CancelledTouchReleases",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onOther); },
+                                 [](PressScene& s) { s.In().PointerCancel(0); }, Idle},
+                                {"1 Other:press", "2 Other:release"}},
+                      PressCase{"TouchThatBeganOffEveryColliderPressesNothing",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onNothing); },
+                                 [](PressScene& s) { s.In().PointerMove(0, s.onButton); },
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onButton); }},
+                                {}},
+                      PressCase{"NearestColliderWinsAcrossLayers",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onFront); },
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onFront); }},
+                                {"1 Front:press", "2 Front:release"}},
+                      PressCase{"OnePressAtATime",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
+                                 [](PressScene& s) { s.In().PointerDown(1, s.onOther); },
+                                 [](PressScene& s) { s.In().PointerUp(1, s.onOther); },
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onButton); },
+                                 [](PressScene& s) { s.In().PointerDown(1, s.onOther); }},
+                                {"1 Button:press", "1 Button.2:press", "4 Button:release", "4 Button.2:release",
+                                 "5 Other:press"}},
+                      PressCase{"FirstOfTouchesBeganInOneFrame",
+                                {[](PressScene& s) {
+                                  s.In().PointerDown(4, s.onOther);
+                                  s.In().PointerDown(1, s.onButton);
+                                }},
+                                {"1 Other:press"}},
+                      PressCase{"RemovedObjectGetsNoReleaseAndFreesThePress",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
+                                 [](PressScene& s) { s.runtime.Destroy(*s.button); },
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onButton); },
+                                 [](PressScene& s) { s.In().PointerDown(0, s.onOther); }},
+                                {"1 Button:press", "1 Button.2:press", "4 Other:press"}},
+                      PressCase{"DisabledComponentsHearNothing",
+                                {[](PressScene& s) {
+                                   s.button->GetComponents<Recorder>()[1]->SetEnabled(false);
+                                   s.In().PointerDown(0, s.onButton);
+                                 },
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onButton); }},
+                                {"1 Button:press", "2 Button:release"}},
+                      PressCase{"DisabledColliderIsNotPressed",
+                                {[](PressScene& s) {
+                                   s.other->GetComponent<Collider>()->SetEnabled(false);
+                                   s.In().PointerDown(0, s.onOther);
+                                 },
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onOther); }},
+                                {}},
+                      PressCase{"FingerPutDownAgainBeforeItsEndWasSeen",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
+                                 [](PressScene& s) {
+                                   s.In().PointerUp(0, s.onButton);
+                                   s.In().PointerDown(0, s.onOther);
+                                 },
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onOther); }},
+                                {"1 Button:press", "1 Button.2:press", "2 Button:release", "2 Button.2:release",
+                                 "2 Other:press", "3 Other:release"}},
+                      PressCase{"TouchClaimedByTheUiPressesNothing",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
+                                 [](PressScene& s) { s.In().PointerMove(0, s.onOther); },
+                                 [](PressScene& s) { s.In().PointerUp(0, s.onOther); }},
+                                {},
+                                Vec4(200, 400, 140, 160)},
+                      PressCase{"ClaimedTouchDoesNotHoldThePress",
+                                {[](PressScene& s) { s.In().PointerDown(0, s.onButton); },
+                                 [](PressScene& s) { s.In().PointerDown(1, s.onOther); },
+                                 [](PressScene& s) { s.In().PointerUp(1, s.onOther); }},
+                                {"2 Other:press", "3 Other:release"},
+                                Vec4(200, 400, 140, 160)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Press, PressedObjectIsKnownWhileTheTouchLasts) {

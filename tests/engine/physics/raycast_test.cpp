@@ -49,7 +49,9 @@ struct CastCase {
   float expectedDistance;
 };
 
-void PrintTo(const CastCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CastCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CastTable : public ::testing::TestWithParam<CastCase> {};
 
@@ -229,7 +231,8 @@ TEST(RaycastAll, EveryHitNearestFirstWithinTheMaskAndDistance) {
   runtime.Step(kStep);
 
   std::vector<std::string> names;
-  for (const RaycastHit& hit : physics::RaycastAll(kAlongZ, 20.0f, ~(1 << 9))) names.push_back(hit.collider->Owner().Name());
+  for (const RaycastHit& hit : physics::RaycastAll(kAlongZ, 20.0f, ~(1 << 9)))
+    names.push_back(hit.collider->Owner().Name());
   EXPECT_THAT(names, ElementsAre("A", "B", "C"));
   EXPECT_TRUE(physics::RaycastAll({{5, 5, 0}, {0, 0, 1}}).empty());
 }

@@ -94,13 +94,15 @@ TEST_F(CameraTest, PixelRectAndAspectFollowTheViewport) {
 struct CameraCase {
   const char* name;
   bool orthographic;
-  Vec3 position;       // world position (for a parented camera: the local one)
-  Vec3 eulerDegrees;   // own rotation
-  bool parented;       // under a moved, turned and scaled parent
+  Vec3 position;      // world position (for a parented camera: the local one)
+  Vec3 eulerDegrees;  // own rotation
+  bool parented;      // under a moved, turned and scaled parent
   Vec4 rect;
 };
 
-void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CameraCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CameraKinds : public CameraTest, public ::testing::WithParamInterface<CameraCase> {
  protected:
@@ -185,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CameraCase{"PerspectiveViewport", false, {0, 1, -6}, {5, 5, 0}, false, {0.25f, 0.1f, 0.5f, 0.8f}},
                       CameraCase{"Orthographic", true, {0, 0, -10}, {0, 0, 0}, false, {0, 0, 1, 1}},
                       CameraCase{"OrthographicRotated", true, {-1, 2, -7}, {40, 60, -20}, false, {0, 0, 1, 1}},
-                      CameraCase{"OrthographicParented", true, {0, 0, -3}, {0, -45, 0}, true, {0.1f, 0.2f, 0.6f, 0.7f}}),
+                      CameraCase{
+                          "OrthographicParented", true, {0, 0, -3}, {0, -45, 0}, true, {0.1f, 0.2f, 0.6f, 0.7f}}),
     [](const auto& kind) { return std::string(kind.param.name); });
 
 TEST_F(CameraTest, MainIsTheFirstActiveAndEnabledCameraInCreationOrder) {
@@ -208,7 +211,9 @@ TEST_F(CameraTest, MainIsTheFirstActiveAndEnabledCameraInCreationOrder) {
   EXPECT_EQ(Camera::Main(), nullptr);
 }
 
-TEST(CameraMain, IsNullWithoutARuntime) { EXPECT_EQ(Camera::Main(), nullptr); }
+TEST(CameraMain, IsNullWithoutARuntime) {
+  EXPECT_EQ(Camera::Main(), nullptr);
+}
 
 }  // namespace
 }  // namespace engine
