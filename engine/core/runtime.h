@@ -50,7 +50,6 @@ class RuntimeSystem {
   virtual void OnAfterFrame(Runtime&) {}               // phase 6
   virtual void OnRender(Runtime&) {}                   // phase 8
   virtual void OnSceneLoaded(Runtime&, int) {}         // after a scene was built and created
-  virtual void OnComponentRemoved(Component&) {}       // before a component is deleted
 };
 
 class Runtime {

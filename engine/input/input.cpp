@@ -21,8 +21,12 @@ void Input::Wheel(float steps) { Push({EventKind::Wheel, 0, {}, Key::Unknown, st
 void Input::ReleaseAll() { Push({EventKind::ReleaseAll, 0, {}, Key::Unknown, 0.0f}); }
 
 Input::Active* Input::FindActive(int fingerId) {
-  for (Active& active : _active)
-    if (active.touch.fingerId == fingerId) return &active;
+  // Only a touch that is still down: a finger may begin again in the frame that reports its last end.
+  for (Active& active : _active) {
+    if (active.touch.fingerId != fingerId || active.endNextFrame || active.cancelNextFrame) continue;
+    if (active.touch.phase == TouchPhase::Ended || active.touch.phase == TouchPhase::Cancelled) continue;
+    return &active;
+  }
   return nullptr;
 }
 
@@ -52,9 +56,12 @@ void Input::BeginFrame() {
       case EventKind::Down: {
         _pointer = event.position;
         if (Active* old = FindActive(event.fingerId)) {
-          // A finger id reused before its end arrived: the old touch is over.
-          old->touch.fingerId = -1 - old->touch.fingerId;
-          old->touch.phase = TouchPhase::Cancelled;
+          // The finger came down again before its lift arrived: the old touch ended where it was.
+          if (old->touch.phase == TouchPhase::Began) {
+            old->endNextFrame = true;
+          } else {
+            old->touch.phase = TouchPhase::Ended;
+          }
         }
         Active active;
         active.touch = {event.fingerId, event.position, {0.0f, 0.0f}, TouchPhase::Began};
@@ -131,12 +138,18 @@ std::vector<Touch> Input::GameTouches() const {
 }
 
 void Input::Claim(int fingerId) {
-  if (Active* active = FindActive(fingerId)) active->claimed = true;
+  // The newest touch of that finger, even a tap that began and ended within this frame.
+  for (auto it = _active.rbegin(); it != _active.rend(); ++it) {
+    if (it->touch.fingerId != fingerId) continue;
+    it->claimed = true;
+    return;
+  }
 }
 
 bool Input::IsClaimed(int fingerId) const {
-  for (const Active& active : _active)
-    if (active.touch.fingerId == fingerId) return active.claimed;
+  // The newest touch of that finger decides (an ended one may share its id for a frame).
+  for (auto it = _active.rbegin(); it != _active.rend(); ++it)
+    if (it->touch.fingerId == fingerId) return it->claimed;
   return false;
 }
 

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Input, TouchTable,
 // end (a drag is dropped on Ended and left alone on Cancelled), and the new one begins beside it.
 // Input::BeginFrame looks the finger up among touches that already ended, and turns that end into a
 // cancel; enable this once FindActive skips ended and cancelled touches.
-TEST(Input, DISABLED_FingerReusedRightAfterItsEndStillEndsTheFirstTouch) {
+TEST(Input, FingerReusedRightAfterItsEndStillEndsTheFirstTouch) {
   Input input;
   input.PointerDown(0, {1, 1});
   input.BeginFrame();
@@ -201,6 +201,19 @@ TEST(Input, DISABLED_FingerReusedRightAfterItsEndStillEndsTheFirstTouch) {
   phases.clear();
   for (const Touch& touch : taps.AllTouches()) phases.push_back(touch.phase);
   EXPECT_THAT(phases, ElementsAre(TouchPhase::Ended, TouchPhase::Began));
+}
+
+TEST(Input, TapWithinOneFrameCanBeClaimedAndStaysClaimedThroughItsEnd) {
+  Input input;
+  input.PointerDown(0, {4, 4});
+  input.PointerUp(0, {4, 4});
+  input.BeginFrame();
+  input.Claim(0);
+  EXPECT_TRUE(input.GameTouches().empty());
+  input.BeginFrame();  // the tap's end
+  ASSERT_EQ(input.AllTouches().size(), 1u);
+  EXPECT_EQ(input.AllTouches()[0].phase, TouchPhase::Ended);
+  EXPECT_TRUE(input.GameTouches().empty());
 }
 
 TEST(Input, ClaimedTouchesLeaveTheGameListUntilTheyEnd) {
