@@ -1,0 +1,107 @@
+#include "engine/audio/audio_service.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "tests/engine/audio/audio_test_support.h"
+
+namespace engine {
+namespace {
+
+constexpr double kStep = 1.0 / 60;   // 800 frames of sound at 48 kHz
+
+// Sets SDL_AUDIODRIVER for one test and puts the old value back.
+class AudioDriver {
+ public:
+  explicit AudioDriver(const char* name) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) _old = old;
+    ::setenv("SDL_AUDIODRIVER", name, 1);
+  }
+  ~AudioDriver() {
+    if (_old) {
+      ::setenv("SDL_AUDIODRIVER", _old->c_str(), 1);
+    } else {
+      ::unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+
+ private:
+  std::optional<std::string> _old;
+};
+
+TEST(AudioService, WithoutADeviceLogsOneLineAndSoundsStillEndOnTime) {
+  AudioDriver driver("no-such-driver");
+  log::Capture capture;
+  AudioService audio;
+  EXPECT_FALSE(audio.HasDevice());
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines()[0].level, log::Level::Warning);
+  EXPECT_EQ(capture.Lines()[0].text.rfind("[AudioDevice] ", 0), 0u) << capture.Lines()[0].text;
+
+  Runtime runtime;
+  runtime.GetClock().SetTimeScale(0.0f);   // an advert freezes the game, not its sounds
+  AudioSource& source = runtime.CreateObject("row").AddComponent<AudioSource>();
+  source.clip = test::ConstantClip(0.5f, 4800);   // 0.1 s: six frames
+  source.Play();
+  std::vector<bool> playing;
+  for (int frame = 0; frame < 8; ++frame) {
+    runtime.Step(kStep);
+    playing.push_back(source.IsPlaying());
+  }
+  EXPECT_EQ(playing, (std::vector<bool>{true, true, true, true, true, false, false, false}));
+  EXPECT_EQ(capture.Lines().size(), 1u) << "playing without a device logs nothing more";
+}
+
+TEST(AudioService, ADeviceDrivesTheMixFromItsOwnThread) {
+  AudioDriver driver("dummy");
+  AudioService audio;
+  ASSERT_TRUE(audio.HasDevice()) << SDL_GetError();
+  EXPECT_FALSE(Mixer().UsesFrameClock());
+  const VoiceId voice = Mixer().Play(test::ConstantClip(0.1f, 2400), "fx");
+  // The dummy driver pulls the mix at about real time: the 50 ms sound ends by itself.
+  for (int waited = 0; waited < 5000 && Mixer().IsPlaying(voice); waited += 5) SDL_Delay(5);
+  EXPECT_FALSE(Mixer().IsPlaying(voice));
+}
+
+TEST(AudioService, OneMixerForTheWholeRunThatOutlivesSceneLoads) {
+  AudioMixer& standIn = Mixer();
+  EXPECT_TRUE(standIn.UsesFrameClock()) << "without a service, sounds run silently on the frame clock";
+  {
+    AudioService audio(AudioOutput::Silent);
+    EXPECT_EQ(&Mixer(), &audio.GetMixer());
+    EXPECT_EQ(AudioService::Current(), &audio);
+
+    Runtime runtime;
+    AudioSource* menuSound = nullptr;
+    runtime.RegisterScene(0, "menu", [&](Runtime& r) {
+      menuSound = &r.CreateObject("menu sound").AddComponent<AudioSource>();
+      menuSound->clip = test::ConstantClip(0.5f, 48000);
+      menuSound->loop = true;
+      menuSound->playOnCreate = true;
+    });
+    runtime.RegisterScene(1, "board", [](Runtime&) {});
+    runtime.LoadScene(0);
+    runtime.Step(kStep);
+    ASSERT_TRUE(menuSound && menuSound->IsPlaying());
+    Mixer().SetFloat("fxVolume", -80.0f);   // the menu's sound switch
+    runtime.LoadScene(1);
+    runtime.Step(kStep);
+    float volume = 0.0f;
+    ASSERT_TRUE(Mixer().GetFloat("fxVolume", volume));
+    EXPECT_EQ(volume, -80.0f);
+    runtime.Step(kStep);
+    EXPECT_EQ(Mixer().PlayingCount(), 0) << "the menu's sound went with the menu";
+  }
+  EXPECT_EQ(&Mixer(), &standIn);
+  EXPECT_EQ(AudioService::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
