@@ -29,6 +29,7 @@ class Component : public Object {
   void SetEnabled(bool enabled);               // runs OnEnable/OnDisable when that changes anything
   bool IsActiveAndEnabled() const;             // enabled and its object active in the hierarchy
   bool IsInScene() const;                      // attached to a live scene object, not a template
+  bool HasStarted() const { return _started; } // its first-frame step has run
 
   template <class T>
   T* GetComponent() const;  // first component of type T on the same scene object, or nullptr
