@@ -18,7 +18,9 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
   _frames = static_cast<int>(_samples.size() / static_cast<std::size_t>(channels));
 }
 
-double AudioClip::LengthSeconds() const { return static_cast<double>(_frames) / static_cast<double>(_sampleRate); }
+double AudioClip::LengthSeconds() const {
+  return static_cast<double>(_frames) / static_cast<double>(_sampleRate);
+}
 
 float AudioClip::Sample(int frame, int channel) const {
   ENGINE_ASSERT(frame >= 0 && frame < _frames, "AudioClip::Sample: frame out of range; test against Frames()");

@@ -14,14 +14,14 @@ class AudioClip {
   // and a sample count that is a whole number of frames.
   AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
 
-  const std::string& Name() const { return _name; }          // for logs
-  int Channels() const { return _channels; }                 // 1 or 2
-  int SampleRate() const { return _sampleRate; }             // frames per second
-  int Frames() const { return _frames; }                     // samples per channel
-  double LengthSeconds() const;                              // Frames() / SampleRate()
-  const std::vector<float>& Samples() const { return _samples; }   // interleaved
-  float Sample(int frame, int channel) const;                // a mono clip answers the same for both channels
-  float Peak() const;                                        // largest absolute sample
+  const std::string& Name() const { return _name; }               // for logs
+  int Channels() const { return _channels; }                      // 1 or 2
+  int SampleRate() const { return _sampleRate; }                  // frames per second
+  int Frames() const { return _frames; }                          // samples per channel
+  double LengthSeconds() const;                                   // Frames() / SampleRate()
+  const std::vector<float>& Samples() const { return _samples; }  // interleaved
+  float Sample(int frame, int channel) const;                     // a mono clip answers the same for both channels
+  float Peak() const;                                             // largest absolute sample
 
  private:
   std::string _name;

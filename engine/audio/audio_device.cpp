@@ -41,7 +41,7 @@ AudioDevice::AudioDevice(AudioMixer& mixer) : _mixer(mixer) {
 }
 
 AudioDevice::~AudioDevice() {
-  if (_device != 0) SDL_CloseAudioDevice(_device);   // waits for a running callback to return
+  if (_device != 0) SDL_CloseAudioDevice(_device);  // waits for a running callback to return
   if (_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

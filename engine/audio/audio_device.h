@@ -14,22 +14,22 @@ class AudioMixer;
 
 class AudioDevice {
  public:
-  static constexpr int kBufferFrames = 512;   // ~11 ms per callback at 48 kHz
+  static constexpr int kBufferFrames = 512;  // ~11 ms per callback at 48 kHz
 
-  explicit AudioDevice(AudioMixer& mixer);    // opens and starts; IsOpen() says whether that worked
-  ~AudioDevice();                             // stops the callback before the mixer may go
+  explicit AudioDevice(AudioMixer& mixer);  // opens and starts; IsOpen() says whether that worked
+  ~AudioDevice();                           // stops the callback before the mixer may go
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  bool IsOpen() const { return _device != 0; }          // sound really goes out
-  const std::string& DriverName() const { return _driver; }   // SDL's audio driver ("pulseaudio", "dummy", …)
+  bool IsOpen() const { return _device != 0; }               // sound really goes out
+  const std::string& DriverName() const { return _driver; }  // SDL's audio driver ("pulseaudio", "dummy", …)
 
  private:
-  static void Callback(void* userdata, std::uint8_t* stream, int length);   // SDL's audio thread
+  static void Callback(void* userdata, std::uint8_t* stream, int length);  // SDL's audio thread
 
   AudioMixer& _mixer;
-  std::uint32_t _device = 0;    // SDL_AudioDeviceID
-  bool _subsystem = false;      // this object holds a reference on SDL's audio subsystem
+  std::uint32_t _device = 0;  // SDL_AudioDeviceID
+  bool _subsystem = false;    // this object holds a reference on SDL's audio subsystem
   std::string _driver;
   std::vector<float> _scratch;  // one buffer, made before the callback can run
 };

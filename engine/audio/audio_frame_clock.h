@@ -10,7 +10,7 @@ namespace engine {
 
 class AudioFrameClock final : public RuntimeSystem {
  public:
-  void OnAfterFrame(Runtime& runtime) override;   // Mixer().AdvanceFrameClock(the frame's real step)
+  void OnAfterFrame(Runtime& runtime) override;  // Mixer().AdvanceFrameClock(the frame's real step)
 };
 
 }  // namespace engine

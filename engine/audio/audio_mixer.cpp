@@ -11,14 +11,14 @@
 namespace engine {
 namespace {
 
-constexpr int kSlotBits = 8;   // the low bits of a VoiceId name its slot
+constexpr int kSlotBits = 8;  // the low bits of a VoiceId name its slot
 static_assert(AudioMixer::kMaxVoices <= (1 << kSlotBits));
 
 // Ids count across every mixer of the process, so an id kept past a mixer's life never names a voice
 // of the next one.
 std::atomic<std::uint64_t> gNextVoiceSerial{1};
 
-constexpr std::size_t kCommandCapacity = 512;   // before the game side's list grows (on its own thread)
+constexpr std::size_t kCommandCapacity = 512;  // before the game side's list grows (on its own thread)
 
 }  // namespace
 
@@ -48,7 +48,9 @@ int AudioMixer::FindGroup(std::string_view name) const {
   return -1;
 }
 
-bool AudioMixer::HasGroup(std::string_view name) const { return FindGroup(name) >= 0; }
+bool AudioMixer::HasGroup(std::string_view name) const {
+  return FindGroup(name) >= 0;
+}
 
 void AudioMixer::AddGroup(std::string name, std::string_view parent) {
   ENGINE_ASSERT(FindGroup(name) < 0, "AudioMixer::AddGroup: that group exists already; give each group its own name");
@@ -113,7 +115,7 @@ void AudioMixer::CollectReleased() {
     VoiceRecord& record = _records[static_cast<std::size_t>(slot)];
     record.busy = false;
     record.playing = false;
-    record.clip.reset();   // here, on the game's thread: the last owner may free the clip
+    record.clip.reset();  // here, on the game's thread: the last owner may free the clip
   }
   _releasedShared.clear();
 }
@@ -129,13 +131,16 @@ VoiceId AudioMixer::Play(ClipRef clip, std::string_view group, VoiceSettings set
   CollectReleased();
   int groupIndex = FindGroup(group);
   if (groupIndex < 0) {
-    log::Warning("[AudioMixer] No group named \"" + std::string(group) + "\"; \"" + clip->Name() +
-                 "\" plays through \"Master\"");
+    if (std::find(_warnedGroups.begin(), _warnedGroups.end(), group) == _warnedGroups.end()) {
+      _warnedGroups.emplace_back(group);  // once per name: a scene with a wrong name plays it often
+      log::Warning("[AudioMixer] No group named \"" + std::string(group) + "\"; \"" + clip->Name() +
+                   "\" and every later sound for it play through \"Master\"");
+    }
     groupIndex = 0;
   }
   auto free = std::find_if(_records.begin(), _records.end(), [](const VoiceRecord& r) { return !r.busy; });
   if (free == _records.end()) {
-    if (!_warnedBusy)   // one line per overload, not one per dropped sound
+    if (!_warnedBusy)  // one line per overload, not one per dropped sound
       log::Warning("[AudioMixer] All " + std::to_string(kMaxVoices) + " voices are busy; \"" + clip->Name() +
                    "\" and any further sounds are not played until one ends");
     _warnedBusy = true;
@@ -181,7 +186,8 @@ bool AudioMixer::IsPlaying(VoiceId voice) {
 
 int AudioMixer::PlayingCount() {
   CollectReleased();
-  return static_cast<int>(std::count_if(_records.begin(), _records.end(), [](const VoiceRecord& r) { return r.playing; }));
+  return static_cast<int>(
+      std::count_if(_records.begin(), _records.end(), [](const VoiceRecord& r) { return r.playing; }));
 }
 
 // [SECTION] output
@@ -189,7 +195,7 @@ int AudioMixer::PlayingCount() {
 void AudioMixer::TakeCommands() {
   {
     std::lock_guard lock(_mutex);
-    _pending.swap(_applying);   // both keep their capacity: no allocation on this side
+    _pending.swap(_applying);  // both keep their capacity: no allocation on this side
   }
   for (const detail::MixCommand& command : _applying) _renderer->Apply(command);
   _applying.clear();

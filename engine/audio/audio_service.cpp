@@ -28,13 +28,17 @@ AudioService::~AudioService() {
   gCurrent = nullptr;
 }
 
-bool AudioService::HasDevice() const { return _device != nullptr; }
+bool AudioService::HasDevice() const {
+  return _device != nullptr;
+}
 
-AudioService* AudioService::Current() { return gCurrent; }
+AudioService* AudioService::Current() {
+  return gCurrent;
+}
 
 AudioMixer& Mixer() {
   if (gCurrent) return gCurrent->GetMixer();
-  static AudioMixer& standIn = [] () -> AudioMixer& {
+  static AudioMixer& standIn = []() -> AudioMixer& {
     static AudioMixer mixer;
     mixer.SetFrameClock(true);
     return mixer;

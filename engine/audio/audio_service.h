@@ -16,28 +16,28 @@ namespace engine {
 class AudioDevice;
 
 enum class AudioOutput {
-  Device,    // SDL's playback device; silent on the frame clock when there is none
-  Silent,    // no device: the frame loop moves sounds on, so they still end on time
-  Offline,   // no device and no clock: the caller renders the mix (tests)
+  Device,   // SDL's playback device; silent on the frame clock when there is none
+  Silent,   // no device: the frame loop moves sounds on, so they still end on time
+  Offline,  // no device and no clock: the caller renders the mix (tests)
 };
 
 class AudioService {
  public:
-  explicit AudioService(AudioOutput output = AudioOutput::Device);   // one at a time; synthesises the sounds
+  explicit AudioService(AudioOutput output = AudioOutput::Device);  // one at a time; synthesises the sounds
   ~AudioService();
   AudioService(const AudioService&) = delete;
   AudioService& operator=(const AudioService&) = delete;
 
-  AudioMixer& GetMixer() { return *_mixer; }   // the run's mixer
-  bool HasDevice() const;                      // sound really goes out
+  AudioMixer& GetMixer() { return *_mixer; }  // the run's mixer
+  bool HasDevice() const;                     // sound really goes out
 
-  static AudioService* Current();              // the live service, or nullptr
+  static AudioService* Current();  // the live service, or nullptr
 
  private:
-  std::unique_ptr<AudioMixer> _mixer;    // made first, gone last: the device's callback reads it
+  std::unique_ptr<AudioMixer> _mixer;  // made first, gone last: the device's callback reads it
   std::unique_ptr<AudioDevice> _device;
 };
 
-AudioMixer& Mixer();   // the live service's mixer, or the stand-in
+AudioMixer& Mixer();  // the live service's mixer, or the stand-in
 
 }  // namespace engine

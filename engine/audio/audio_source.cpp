@@ -29,9 +29,13 @@ void AudioSource::Stop() {
   _voice = VoiceId{0};
 }
 
-bool AudioSource::IsPlaying() const { return *_voice != 0 && Mixer().IsPlaying(*_voice); }
+bool AudioSource::IsPlaying() const {
+  return *_voice != 0 && Mixer().IsPlaying(*_voice);
+}
 
-void AudioSource::OnCreate() { GetRuntime().GetSystem<AudioFrameClock>(); }
+void AudioSource::OnCreate() {
+  GetRuntime().GetSystem<AudioFrameClock>();
+}
 
 void AudioSource::OnEnable() {
   if (playOnCreate) Play();
@@ -44,8 +48,12 @@ void AudioSource::OnFrame() {
   _sentPitch = pitch;
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+  Stop();
+}
 
 }  // namespace engine

@@ -14,16 +14,16 @@ namespace engine {
 
 class AudioSource : public ComponentOf<AudioSource> {
  public:
-  ClipRef clip;                     // the sound; copies of the object share it
-  std::string outputGroup = "fx";   // the mixer group it plays through
-  float volume = 1.0f;              // linear gain; changes reach a playing sound within a frame
-  float pitch = 1.0f;               // speed factor (2: an octave up and half as long)
-  bool loop = false;                // starts over at the end instead of stopping
-  bool playOnCreate = false;        // plays whenever it becomes active and enabled (first: at its creation)
+  ClipRef clip;                    // the sound; copies of the object share it
+  std::string outputGroup = "fx";  // the mixer group it plays through
+  float volume = 1.0f;             // linear gain; changes reach a playing sound within a frame
+  float pitch = 1.0f;              // speed factor (2: an octave up and half as long)
+  bool loop = false;               // starts over at the end instead of stopping
+  bool playOnCreate = false;       // plays whenever it becomes active and enabled (first: at its creation)
 
-  void Play();              // from the start; a sound of this source still playing fades out under it
-  void Stop();              // fades out within a few milliseconds
-  bool IsPlaying() const;   // until Stop() or the end of a clip that does not loop
+  void Play();             // from the start; a sound of this source still playing fades out under it
+  void Stop();             // fades out within a few milliseconds
+  bool IsPlaying() const;  // until Stop() or the end of a clip that does not loop
 
  protected:
   void OnCreate() override;
@@ -34,7 +34,7 @@ class AudioSource : public ComponentOf<AudioSource> {
 
  private:
   Fresh<VoiceId> _voice{VoiceId{0}};
-  Fresh<float> _sentVolume{1.0f};   // what the mixer was last told, to send only changes
+  Fresh<float> _sentVolume{1.0f};  // what the mixer was last told, to send only changes
   Fresh<float> _sentPitch{1.0f};
 };
 

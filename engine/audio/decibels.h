@@ -6,8 +6,8 @@
 
 namespace engine {
 
-inline constexpr float kSilentDecibels = -80.0f;   // at or below: no sound at all
-inline constexpr float kMaxDecibels = 20.0f;       // the loudest an exposed volume may be set
+inline constexpr float kSilentDecibels = -80.0f;  // at or below: no sound at all
+inline constexpr float kMaxDecibels = 20.0f;      // the loudest an exposed volume may be set
 
 // 0 dB → 1, -6.02 dB → 0.5, -20 dB → 0.1, +6 dB → ~2; -80 dB and below (and NaN) → 0.
 inline float DecibelsToGain(float decibels) {

@@ -16,7 +16,7 @@ void Limiter::Process(float* interleavedStereo, int frames) {
     const float needed = peak > kCeiling ? kCeiling / peak : 1.0f;
     // Instant attack: the sample that needs less gain gets it in the same frame, so nothing overshoots.
     float recovered = _gain + (1.0f - _gain) * _release;
-    if (recovered > 0.999999f) recovered = 1.0f;   // the approach to 1 would otherwise stall one ulp short
+    if (recovered > 0.999999f) recovered = 1.0f;  // the approach to 1 would otherwise stall one ulp short
     _gain = std::fmin(needed, recovered);
     if (_gain < 1.0f) {
       // The clamp only catches the rounding of peak × (ceiling / peak), which can land one ulp above.

@@ -8,16 +8,16 @@ namespace engine {
 
 class Limiter {
  public:
-  static constexpr float kCeiling = 0.8912509f;   // -1 dBFS
+  static constexpr float kCeiling = 0.8912509f;  // -1 dBFS
 
-  explicit Limiter(int sampleRate, float releaseSeconds = 0.08f);   // how fast the gain recovers
+  explicit Limiter(int sampleRate, float releaseSeconds = 0.08f);  // how fast the gain recovers
 
-  void Process(float* interleavedStereo, int frames);   // in place
-  float Gain() const { return _gain; }                  // 1 when not limiting
-  void Reset() { _gain = 1.0f; }                        // forget any running reduction
+  void Process(float* interleavedStereo, int frames);  // in place
+  float Gain() const { return _gain; }                 // 1 when not limiting
+  void Reset() { _gain = 1.0f; }                       // forget any running reduction
 
  private:
-  float _release;   // fraction of the distance to full gain recovered per frame
+  float _release;  // fraction of the distance to full gain recovered per frame
   float _gain = 1.0f;
 };
 

@@ -23,7 +23,7 @@ void Ramp::Set(float to, int frames) {
 float Ramp::Next() {
   if (remaining > 0) {
     value += step;
-    if (--remaining == 0) value = target;   // land exactly: a glide to 0 must end in true silence
+    if (--remaining == 0) value = target;  // land exactly: a glide to 0 must end in true silence
   }
   return value;
 }
@@ -51,7 +51,7 @@ MixRenderer::MixRenderer(int sampleRate, int maxVoices, int maxGroups, int rampF
 }
 
 double MixRenderer::StepFor(const AudioClip& clip, float pitch) const {
-  if (!(pitch > 0.0f)) pitch = 1.0f;   // NaN and non-positive pitches play at the clip's own speed
+  if (!(pitch > 0.0f)) pitch = 1.0f;  // NaN and non-positive pitches play at the clip's own speed
   pitch = std::clamp(pitch, 1.0f / 16.0f, 16.0f);
   return static_cast<double>(clip.SampleRate()) / static_cast<double>(_sampleRate) * static_cast<double>(pitch);
 }
@@ -60,7 +60,8 @@ void MixRenderer::Apply(const MixCommand& command) {
   switch (command.kind) {
     case MixCommand::Kind::Start: {
       Voice& voice = _voices[static_cast<std::size_t>(command.index)];
-      ENGINE_ASSERT(!voice.active, "MixRenderer: Start on a busy slot; the mixer hands out a slot only after its release");
+      ENGINE_ASSERT(!voice.active,
+                    "MixRenderer: Start on a busy slot; the mixer hands out a slot only after its release");
       voice = Voice{};
       voice.active = command.clip != nullptr && command.clip->Frames() > 0;
       voice.id = command.voiceId;
@@ -77,9 +78,9 @@ void MixRenderer::Apply(const MixCommand& command) {
     }
     case MixCommand::Kind::Stop: {
       Voice& voice = _voices[static_cast<std::size_t>(command.index)];
-      if (!voice.active || voice.id != command.voiceId) break;   // already over
+      if (!voice.active || voice.id != command.voiceId) break;  // already over
       if (!voice.sounded) {
-        Release(voice, command.index);   // never heard: nothing to fade
+        Release(voice, command.index);  // never heard: nothing to fade
       } else if (!voice.stopping) {
         voice.stopping = true;
         voice.gain.Set(0.0f, _rampFrames);
@@ -168,7 +169,7 @@ void MixRenderer::MixVoice(Voice& voice, int slot, int frames) {
   const float* samples = clip.Samples().data();
   const int clipFrames = clip.Frames();
   const int channels = clip.Channels();
-  const int right = channels - 1;   // a mono clip feeds both sides from its one channel
+  const int right = channels - 1;  // a mono clip feeds both sides from its one channel
   float* bus = BusData(voice.group);
   _buses[static_cast<std::size_t>(voice.group)].hasSignal = true;
   voice.sounded = true;
@@ -177,7 +178,7 @@ void MixRenderer::MixVoice(Voice& voice, int slot, int frames) {
     const int at = static_cast<int>(voice.position);
     const float fraction = static_cast<float>(voice.position - at);
     int next = at + 1;
-    if (next >= clipFrames) next = voice.loop ? 0 : -1;   // past the end: towards the loop's start, or silence
+    if (next >= clipFrames) next = voice.loop ? 0 : -1;  // past the end: towards the loop's start, or silence
     const float* here = samples + at * channels;
     float left = here[0];
     float rightSample = here[right];

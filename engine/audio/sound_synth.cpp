@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <numbers>
 #include <vector>
 
@@ -16,13 +17,15 @@ namespace {
 constexpr int kRate = AudioMixer::kSampleRate;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+int Frames(double seconds) {
+  return static_cast<int>(std::lround(seconds * kRate));
+}
 
 // xorshift32: a tiny fixed-seed generator, independent of the game's shared random numbers.
 class Noise {
  public:
   explicit Noise(std::uint32_t seed) : _state(seed) {}
-  double Next() {   // uniform in [-1, 1)
+  double Next() {  // uniform in [-1, 1)
     _state ^= _state << 13;
     _state ^= _state >> 17;
     _state ^= _state << 5;
@@ -45,7 +48,7 @@ class Oscillator {
     const double c = _cos * _stepCos - _sin * _stepSin;
     _sin = _sin * _stepCos + _cos * _stepSin;
     _cos = c;
-    if (++_steps % 4096 == 0) {   // keep it on the unit circle over long notes
+    if (++_steps % 4096 == 0) {  // keep it on the unit circle over long notes
       const double length = std::sqrt(_cos * _cos + _sin * _sin);
       _cos /= length;
       _sin /= length;
@@ -60,13 +63,15 @@ class Oscillator {
   int _steps = 0;
 };
 
-double SmoothStep(double x) {   // raised cosine from 0 (x <= 0) to 1 (x >= 1)
+double SmoothStep(double x) {  // raised cosine from 0 (x <= 0) to 1 (x >= 1)
   if (x <= 0.0) return 0.0;
   if (x >= 1.0) return 1.0;
   return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
 }
 
-double MidiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double MidiToHz(int note) {
+  return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // Fades the first and last frames; the first and the last frame end up exactly 0.
 void FadeEdges(std::vector<double>& samples, int channels, int fadeIn, int fadeOut) {
@@ -90,9 +95,10 @@ void RemoveDc(std::vector<double>& samples, int channels) {
     for (int i = 0; i < frames; ++i) sum += samples[static_cast<std::size_t>(i * channels + c)];
     // The Hann window's mean over these frames is (frames - 1) / (2 frames).
     const double scale = (sum / frames) / (0.5 * (frames - 1) / frames);
+    Oscillator window(static_cast<double>(kRate) / (frames - 1));  // one turn over the clip
     for (int i = 0; i < frames; ++i) {
-      const double hann = 0.5 - 0.5 * std::cos(kTwoPi * i / (frames - 1));
-      samples[static_cast<std::size_t>(i * channels + c)] -= scale * hann;
+      samples[static_cast<std::size_t>(i * channels + c)] -= scale * (0.5 - 0.5 * window.Cos());
+      window.Next();
     }
   }
 }
@@ -103,29 +109,31 @@ ClipRef Finish(const char* name, std::vector<double>& samples, int channels, dou
   for (double s : samples) peak = std::max(peak, std::fabs(s));
   const double gain = peak > 0.0 ? std::pow(10.0, peakDecibels / 20.0) / peak : 0.0;
   std::vector<float> out(samples.size());
-  std::transform(samples.begin(), samples.end(), out.begin(), [gain](double s) { return static_cast<float>(s * gain); });
+  std::transform(samples.begin(), samples.end(), out.begin(),
+                 [gain](double s) { return static_cast<float>(s * gain); });
   return MakeClip(name, channels, kRate, std::move(out));
 }
 
 // [SECTION] the music: four bars of pad chords (80 beats a minute), with plucks on the chord tones
 
 struct Chord {
-  int notes[4];   // MIDI note numbers, lowest first
+  int notes[4];  // MIDI note numbers, lowest first
 };
 constexpr Chord kChords[] = {
-    {{48, 55, 59, 64}},   // C major 7
-    {{45, 52, 55, 60}},   // A minor 7
-    {{41, 48, 52, 57}},   // F major 7
-    {{43, 50, 57, 59}},   // G with added ninth, no fifth doubling
+    {{48, 55, 59, 64}},  // C major 7
+    {{45, 52, 55, 60}},  // A minor 7
+    {{41, 48, 52, 57}},  // F major 7
+    {{43, 50, 57, 59}},  // G with added ninth, no fifth doubling
 };
 constexpr double kBeat = 0.75;
 constexpr double kBar = 4 * kBeat;
-constexpr double kLoop = 4 * kBar;   // 12 s
+constexpr double kLoop = 4 * kBar;  // 12 s
 constexpr double kPans[] = {-0.45, -0.15, 0.15, 0.45};
 
-struct Pan {   // equal-power gains of one position, -1 (left) to 1 (right)
+struct Pan {  // equal-power gains of one position, -1 (left) to 1 (right)
   explicit Pan(double position)
-      : left(std::cos((position + 1.0) * std::numbers::pi / 4.0)), right(std::sin((position + 1.0) * std::numbers::pi / 4.0)) {}
+      : left(std::cos((position + 1.0) * std::numbers::pi / 4.0)),
+        right(std::sin((position + 1.0) * std::numbers::pi / 4.0)) {}
   double left;
   double right;
 };
@@ -135,34 +143,55 @@ void AddPanned(std::vector<double>& stereo, int frame, double value, const Pan& 
   stereo[static_cast<std::size_t>(2 * frame + 1)] += value * pan.right;
 }
 
-void AddPadNote(std::vector<double>& stereo, double frequency, double start, double end, double amplitude,
-                double pan, bool softStart, bool softEnd) {
+// One chord of the pad: every note as two slightly detuned voices (a slow shimmer) with a few soft
+// harmonics, under one envelope.
+void AddPadChord(std::vector<double>& stereo, const Chord& chord, double start, double end, bool softStart,
+                 bool softEnd) {
   // Chords cross-fade into each other; only the very start and the very end of the loop fade from and to
   // silence, which is what lets the loop's end meet its start without a seam.
   const double attack = softStart ? 1.0 : 1.2;
   const double release = softEnd ? 1.0 : 1.2;
-  Oscillator low(frequency * 0.9988);
-  Oscillator high(frequency * 1.0012);   // two detuned voices give the pad its slow shimmer
-  const Pan panned(pan);
+  constexpr int kNotes = 4;
+  std::vector<Oscillator> voices;
+  std::vector<Pan> pans;
+  double amplitudes[kNotes];
+  for (int j = 0; j < kNotes; ++j) {
+    const double frequency = MidiToHz(chord.notes[j]);
+    voices.emplace_back(frequency * 0.9988);
+    voices.emplace_back(frequency * 1.0012);
+    pans.emplace_back(kPans[j]);
+    amplitudes[j] = j == 0 ? 0.10 : 0.075;  // the root a little louder
+  }
+  auto envelopeAt = [&](int frameOffset) {
+    const double t = frameOffset / static_cast<double>(kRate);
+    return SmoothStep(t / attack) * SmoothStep((end - start - t) / release);
+  };
   const int first = Frames(start);
   const int last = std::min(Frames(end), Frames(kLoop));
-  for (int frame = first; frame < last; ++frame) {
-    const double t = (frame - first) / static_cast<double>(kRate);
-    const double envelope = SmoothStep(t / attack) * SmoothStep((end - start - t) / release);
-    double tone = 0.0;
-    for (const Oscillator* osc : {&low, &high}) {
-      const double s = osc->Sin();
-      const double c = osc->Cos();
-      tone += s + 0.22 * (2.0 * s * c) + 0.06 * (3.0 * s - 4.0 * s * s * s);   // sin φ, sin 2φ, sin 3φ
+  // The envelope moves over seconds: worked out every 64 frames and interpolated in between.
+  constexpr int kEnvelopeStep = 64;
+  for (int blockStart = first; blockStart < last; blockStart += kEnvelopeStep) {
+    const int blockEnd = std::min(blockStart + kEnvelopeStep, last);
+    const double from = envelopeAt(blockStart - first);
+    const double slope = (envelopeAt(blockEnd - first) - from) / (blockEnd - blockStart);
+    for (int frame = blockStart; frame < blockEnd; ++frame) {
+      const double envelope = from + slope * (frame - blockStart);
+      for (int j = 0; j < kNotes; ++j) {
+        double tone = 0.0;
+        for (Oscillator* osc :
+             {&voices[static_cast<std::size_t>(2 * j)], &voices[static_cast<std::size_t>(2 * j + 1)]}) {
+          const double sine = osc->Sin();
+          tone += sine + 0.22 * (2.0 * sine * osc->Cos()) + 0.06 * (3.0 * sine - 4.0 * sine * sine * sine);
+          osc->Next();  // sin φ, sin 2φ and sin 3φ above, from the one rotation
+        }
+        AddPanned(stereo, frame, tone * envelope * amplitudes[j], pans[static_cast<std::size_t>(j)]);
+      }
     }
-    AddPanned(stereo, frame, 0.5 * tone * envelope * amplitude, panned);
-    low.Next();
-    high.Next();
   }
 }
 
 void AddPluck(std::vector<double>& stereo, double frequency, double start, double amplitude, double pan) {
-  const double length = std::min(1.8, kLoop - start);   // plucks near the end stop with the loop
+  const double length = std::min(1.8, kLoop - start);  // plucks near the end stop with the loop
   const Pan panned(pan);
   Oscillator osc(frequency);
   const int first = Frames(start);
@@ -196,13 +225,13 @@ ClipRef SynthesizePinClick() {
   double previousNoise = 0.0;
   for (int i = 0; i < frames; ++i) {
     const double t = i / static_cast<double>(kRate);
-    const double frequency = 2350.0 + 900.0 * std::exp(-t / 0.003);   // a quick downward chirp: "tick"
+    const double frequency = 2350.0 + 900.0 * std::exp(-t / 0.003);  // a quick downward chirp: "tick"
     phase += kTwoPi * frequency / kRate;
     const double tick = std::sin(phase) * std::exp(-t / 0.010);
     const double overtone = 0.30 * std::sin(2.76 * phase) * std::exp(-t / 0.004);
     const double body = 0.25 * std::sin(kTwoPi * 1180.0 * t) * std::exp(-t / 0.018);
     const double white = noise.Next();
-    const double bright = 0.5 * (white - previousNoise);   // first difference: the noise without its lows
+    const double bright = 0.5 * (white - previousNoise);  // first difference: the noise without its lows
     previousNoise = white;
     samples[static_cast<std::size_t>(i)] = tick + overtone + body + 0.6 * bright * std::exp(-t / 0.0015);
   }
@@ -218,12 +247,12 @@ ClipRef SynthesizeRowLanding() {
   double lowNoise = 0.0;
   for (int i = 0; i < frames; ++i) {
     const double t = i / static_cast<double>(kRate);
-    const double frequency = 92.0 + 80.0 * std::exp(-t / 0.025);   // the pitch sinks as the impact settles
+    const double frequency = 92.0 + 80.0 * std::exp(-t / 0.025);  // the pitch sinks as the impact settles
     phase += kTwoPi * frequency / kRate;
     const double thump = std::sin(phase) * std::exp(-t / 0.050);
     const double wood = 0.35 * std::sin(kTwoPi * 410.0 * t) * std::exp(-t / 0.022) +
                         0.12 * std::sin(kTwoPi * 1070.0 * t) * std::exp(-t / 0.010);
-    lowNoise += (noise.Next() - lowNoise) * 0.145;   // one-pole low-pass near 1.2 kHz: a dull knock
+    lowNoise += (noise.Next() - lowNoise) * 0.145;  // one-pole low-pass near 1.2 kHz: a dull knock
     samples[static_cast<std::size_t>(i)] = thump + wood + 0.5 * lowNoise * std::exp(-t / 0.005);
   }
   FadeEdges(samples, 1, Frames(0.002), Frames(0.050));
@@ -239,8 +268,7 @@ ClipRef SynthesizeMusicLoop() {
     const bool last = k == chordCount - 1;
     const double start = first ? 0.0 : k * kBar - 0.6;
     const double end = last ? kLoop : (k + 1) * kBar + 0.6;
-    for (int j = 0; j < 4; ++j)
-      AddPadNote(stereo, MidiToHz(kChords[k].notes[j]), start, end, j == 0 ? 0.20 : 0.15, kPans[j], first, last);
+    AddPadChord(stereo, kChords[k], start, end, first, last);
   }
   // Plucks an octave above the pad, on beats 1, 2, 2½ and 3 of each bar.
   constexpr double kPluckBeats[] = {0.0, 1.0, 1.5, 2.0, 3.0};
@@ -267,15 +295,23 @@ const ClipRef& RowLanding() {
   return clip;
 }
 
+namespace {
+// The loop takes tens of milliseconds to make: it is made on a thread of its own from Prepare() on, so
+// that the start of the game does not wait for it; the first MusicLoop() waits only if it is not ready.
+const std::shared_future<ClipRef>& MusicFuture() {
+  static const std::shared_future<ClipRef> future = std::async(std::launch::async, &SynthesizeMusicLoop).share();
+  return future;
+}
+}  // namespace
+
 const ClipRef& MusicLoop() {
-  static const ClipRef clip = SynthesizeMusicLoop();
-  return clip;
+  return MusicFuture().get();
 }
 
 void Prepare() {
+  MusicFuture();
   PinClick();
   RowLanding();
-  MusicLoop();
 }
 
 }  // namespace engine::sounds

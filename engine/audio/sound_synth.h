@@ -12,9 +12,9 @@ ClipRef SynthesizePinClick();    // ~60 ms mono: a bright, pitched tick with a s
 ClipRef SynthesizeRowLanding();  // ~200 ms mono: a soft wooden thunk
 ClipRef SynthesizeMusicLoop();   // 12 s stereo: slow pad chords with gentle plucks, made to loop
 
-const ClipRef& PinClick();       // made once, then shared
-const ClipRef& RowLanding();     // made once, then shared
-const ClipRef& MusicLoop();      // made once, then shared
-void Prepare();                  // makes all three now (the audio service does, at start)
+const ClipRef& PinClick();    // made once, then shared
+const ClipRef& RowLanding();  // made once, then shared
+const ClipRef& MusicLoop();   // made once, then shared
+void Prepare();               // makes the clicks now and the music on a thread of its own (at start)
 
 }  // namespace engine::sounds

@@ -28,13 +28,15 @@ void AnnounceFallback(Fallback& fallback) {
 
 }  // namespace
 
-bool ClipboardIsSystem() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool ClipboardIsSystem() {
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 bool SetClipboardText(std::string_view text) {
   Fallback& fallback = GetFallback();
   const std::string copy(text);
   std::lock_guard lock(fallback.mutex);
-  fallback.text = copy;   // kept either way: a later failing system clipboard still has this to give
+  fallback.text = copy;  // kept either way: a later failing system clipboard still has this to give
   if (ClipboardIsSystem()) {
     if (SDL_SetClipboardText(copy.c_str()) == 0) return true;
     log::Warning(std::string("[Clipboard] The system clipboard refused the text: ") + SDL_GetError());
@@ -47,7 +49,7 @@ bool SetClipboardText(std::string_view text) {
 std::string GetClipboardText() {
   if (ClipboardIsSystem()) {
     std::string result;
-    if (char* text = SDL_GetClipboardText()) {   // "" when empty; never null in practice, but SDL allows it
+    if (char* text = SDL_GetClipboardText()) {  // "" when empty; never null in practice, but SDL allows it
       result = text;
       SDL_free(text);
     }

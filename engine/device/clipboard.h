@@ -8,8 +8,8 @@
 
 namespace engine {
 
-bool SetClipboardText(std::string_view text);   // true if it reached the system clipboard
-std::string GetClipboardText();                 // the system clipboard's text, or the in-process copy
-bool ClipboardIsSystem();                       // whether the system clipboard is reachable now
+bool SetClipboardText(std::string_view text);  // true if it reached the system clipboard
+std::string GetClipboardText();                // the system clipboard's text, or the in-process copy
+bool ClipboardIsSystem();                      // whether the system clipboard is reachable now
 
 }  // namespace engine

@@ -22,12 +22,29 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+// The address as it can stand in one log line: control characters shown as \xNN.
+std::string Printable(std::string_view url) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (char c : url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0xF];
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 bool IsOpenableUrl(std::string_view url) {
   for (char c : url) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return false;   // a line break could smuggle a second argument
+    if (byte < 0x20 || byte == 0x7F) return false;  // a line break could smuggle a second argument
   }
   for (std::string_view scheme : {"http://", "https://", "mailto:"})
     if (StartsWithNoCase(url, scheme) && url.size() > scheme.size()) return true;
@@ -37,7 +54,7 @@ bool IsOpenableUrl(std::string_view url) {
 bool OpenUrl(std::string_view url) {
   const std::string text(url);
   if (!IsOpenableUrl(url)) {
-    log::Warning("[OpenUrl] Not opened, only http, https and mailto links are: \"" + text + "\"");
+    log::Warning("[OpenUrl] Not opened, only http, https and mailto links are: \"" + Printable(url) + "\"");
     return false;
   }
   UrlHandler handler;

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-bool IsOpenableUrl(std::string_view url);   // http://, https:// or mailto: (any case), no control characters
-bool OpenUrl(std::string_view url);         // false, with a warning, if refused or the system opener failed
+bool IsOpenableUrl(std::string_view url);  // http://, https:// or mailto: (any case), no control characters
+bool OpenUrl(std::string_view url);        // false, with a warning, if refused or the system opener failed
 
 // Where accepted URLs go instead of the system opener (tests of link handling); empty: back to SDL.
 using UrlHandler = std::function<void(const std::string& url)>;

@@ -18,7 +18,7 @@ using test::ConstantClip;
 using test::RenderMix;
 using test::StereoConstantClip;
 
-constexpr int kRampFrames = 240;   // AudioMixer::kRampSeconds at 48 kHz
+constexpr int kRampFrames = 240;  // AudioMixer::kRampSeconds at 48 kHz
 constexpr int kLong = AudioMixer::kSampleRate * 2;
 
 // The fx sound on the left only, the music on the right only: each channel shows one group's level.
@@ -49,18 +49,16 @@ TEST_F(MixerGroups, ExposedVolumesScaleTheirGroupAndItsChildrenOnly) {
   struct Row {
     const char* parameter;
     float decibels;
-    float fxLevel;      // left channel
-    float musicLevel;   // right channel
+    float fxLevel;     // left channel
+    float musicLevel;  // right channel
   };
   const Row rows[] = {
-      {"fxVolume", 0.0f, 0.5f, 0.25f},       // as the scene starts
-      {"fxVolume", -80.0f, 0.0f, 0.25f},     // the menu's sound switch off: fx silent, music untouched
-      {"fxVolume", 0.0f, 0.5f, 0.25f},       // and on again
-      {"fxVolume", -6.0206f, 0.25f, 0.25f},
-      {"musicVolume", -80.0f, 0.25f, 0.0f},
-      {"masterVolume", -20.0f, 0.025f, 0.0f},   // the parent scales every group under it
-      {"musicVolume", 0.0f, 0.025f, 0.025f},
-      {"masterVolume", 0.0f, 0.25f, 0.25f},
+      {"fxVolume", 0.0f, 0.5f, 0.25f},    // as the scene starts
+      {"fxVolume", -80.0f, 0.0f, 0.25f},  // the menu's sound switch off: fx silent, music untouched
+      {"fxVolume", 0.0f, 0.5f, 0.25f},    // and on again
+      {"fxVolume", -6.0206f, 0.25f, 0.25f},   {"musicVolume", -80.0f, 0.25f, 0.0f},
+      {"masterVolume", -20.0f, 0.025f, 0.0f},  // the parent scales every group under it
+      {"musicVolume", 0.0f, 0.025f, 0.025f},  {"masterVolume", 0.0f, 0.25f, 0.25f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.parameter << " = " << row.decibels << " dB");
@@ -79,7 +77,7 @@ TEST_F(MixerGroups, ExposedVolumesScaleTheirGroupAndItsChildrenOnly) {
     } else {
       EXPECT_NEAR(music, row.musicLevel, 1e-4f);
     }
-    EXPECT_TRUE(_mixer.IsPlaying(_fx));   // a silenced group's sounds go on playing, unheard
+    EXPECT_TRUE(_mixer.IsPlaying(_fx));  // a silenced group's sounds go on playing, unheard
   }
 }
 
@@ -91,14 +89,14 @@ TEST_F(MixerGroups, VolumeChangesGlideOverAFewMillisecondsInsteadOfStepping) {
     const float to = 0.5f - from;
     _mixer.SetFloat("fxVolume", decibels);
     const test::Mix mix = RenderMix(_mixer, 2 * kRampFrames);
-    EXPECT_NEAR(mix.Left(0), from, 0.5f / kRampFrames * 1.5f);   // the first frame is still next to the old level
+    EXPECT_NEAR(mix.Left(0), from, 0.5f / kRampFrames * 1.5f);  // the first frame is still next to the old level
     for (int i = 1; i < mix.Frames(); ++i) {
       const float change = mix.Left(i) - mix.Left(i - 1);
       ASSERT_LE(std::fabs(change), 0.5f / kRampFrames * 1.01f) << "a step at frame " << i;
       ASSERT_GE(change * (to - from), 0.0f) << "the glide turned back at frame " << i;
     }
     for (int i = kRampFrames; i < mix.Frames(); ++i) ASSERT_EQ(mix.Left(i), to) << "frame " << i;
-    EXPECT_EQ(mix.Right(0), 0.25f);   // the other group never moved
+    EXPECT_EQ(mix.Right(0), 0.25f);  // the other group never moved
   }
 }
 
@@ -111,7 +109,7 @@ TEST(AudioMixer, ParametersRejectUnknownNamesAndBadValues) {
   EXPECT_FALSE(mixer.SetFloat("sfxVolume", 0.0f));
   EXPECT_FALSE(mixer.SetFloat("fxVolume", std::numeric_limits<float>::quiet_NaN()));
   ASSERT_TRUE(mixer.GetFloat("fxVolume", value));
-  EXPECT_EQ(value, 0.0f);   // the bad value changed nothing
+  EXPECT_EQ(value, 0.0f);  // the bad value changed nothing
   EXPECT_EQ(capture.Texts(log::Level::Warning).size(), 2u);
 
   const std::pair<float, float> clamped[] = {{30.0f, 20.0f}, {-200.0f, -80.0f}, {-12.5f, -12.5f}};
@@ -129,7 +127,8 @@ TEST(AudioMixer, AnUnknownGroupPlaysThroughMasterWithAWarning) {
   const VoiceId voice = mixer.Play(ConstantClip(0.5f, 4800), "sfx");
   EXPECT_TRUE(mixer.IsPlaying(voice));
   EXPECT_EQ(RenderMix(mixer, 16).Left(15), 0.5f);
-  ASSERT_EQ(capture.Lines().size(), 1u);
+  mixer.Play(ConstantClip(0.5f, 4800), "sfx");
+  ASSERT_EQ(capture.Lines().size(), 1u) << "once per unknown name";
   EXPECT_EQ(capture.Lines()[0].level, log::Level::Warning);
 }
 
@@ -143,9 +142,8 @@ TEST(AudioMixer, VoicesEndAfterTheirLengthAtTheirRateAndPitch) {
     int mixFrames;
   };
   const Case cases[] = {
-      {48000, 4800, 1.0f, 4800}, {24000, 2400, 1.0f, 4800}, {96000, 9600, 1.0f, 4800},
-      {48000, 4800, 2.0f, 2400}, {48000, 4800, 0.5f, 9600}, {48000, 4800, 1.5f, 3200},
-      {48000, 1, 1.0f, 1},
+      {48000, 4800, 1.0f, 4800}, {24000, 2400, 1.0f, 4800}, {96000, 9600, 1.0f, 4800}, {48000, 4800, 2.0f, 2400},
+      {48000, 4800, 0.5f, 9600}, {48000, 4800, 1.5f, 3200}, {48000, 1, 1.0f, 1},
   };
   for (bool rendered : {true, false}) {
     for (const Case& c : cases) {
@@ -175,7 +173,8 @@ TEST(AudioMixer, VoicesEndAfterTheirLengthAtTheirRateAndPitch) {
 TEST(AudioMixer, ALoopingVoiceWrapsWithoutASeam) {
   constexpr int kFrames = 1000;
   std::vector<float> samples(kFrames);
-  for (int i = 0; i < kFrames; ++i) samples[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.0314159f * static_cast<float>(i));
+  for (int i = 0; i < kFrames; ++i)
+    samples[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.0314159f * static_cast<float>(i));
   AudioMixer mixer;
   const VoiceId voice = mixer.Play(MakeClip("loop", 1, AudioMixer::kSampleRate, samples), "music", {.loop = true});
   const test::Mix mix = RenderMix(mixer, 2 * kFrames + kFrames / 2);
@@ -190,11 +189,11 @@ TEST(AudioMixer, StopFadesOutQuicklyAndFreesTheVoice) {
   mixer.Stop(voice);
   EXPECT_FALSE(mixer.IsPlaying(voice)) << "stopped at once for the game";
   const test::Mix mix = RenderMix(mixer, 2 * kRampFrames);
-  EXPECT_GT(mix.Left(0), 0.49f);   // a glide, not a cut
+  EXPECT_GT(mix.Left(0), 0.49f);  // a glide, not a cut
   for (int i = 1; i < kRampFrames; ++i) ASSERT_LE(mix.Left(i), mix.Left(i - 1));
   for (int i = kRampFrames; i < mix.Frames(); ++i) ASSERT_EQ(mix.Left(i), 0.0f);
   EXPECT_EQ(mixer.PlayingCount(), 0);
-  mixer.Stop(voice);   // again: ignored
+  mixer.Stop(voice);  // again: ignored
 
   // Stopped before anything was mixed: never heard at all.
   const VoiceId unheard = mixer.Play(ConstantClip(0.5f, kLong), "fx");
@@ -208,7 +207,7 @@ TEST(AudioMixer, LimiterKeepsLoudMixesBelowMinusOneDbfsAndLeavesQuietOnesAlone) 
   quiet.Play(sine, "fx");
   const test::Mix clean = RenderMix(quiet, 4800);
   for (int i = 0; i < clean.Frames(); ++i) {
-    ASSERT_EQ(clean.Left(i), sine->Sample(i, 0)) << i;   // mono goes to both sides, untouched
+    ASSERT_EQ(clean.Left(i), sine->Sample(i, 0)) << i;  // mono goes to both sides, untouched
     ASSERT_EQ(clean.Right(i), sine->Sample(i, 0)) << i;
   }
 
@@ -229,7 +228,7 @@ TEST(AudioMixer, AllVoicesBusyDropsTheNewSoundWithAWarning) {
   log::Capture capture;
   EXPECT_EQ(mixer.Play(clip, "fx"), 0u);
   EXPECT_EQ(capture.Texts(log::Level::Warning).size(), 1u);
-  RenderMix(mixer, 100);   // all of them end and their slots come back
+  RenderMix(mixer, 100);  // all of them end and their slots come back
   EXPECT_NE(mixer.Play(clip, "fx"), 0u);
 }
 
@@ -242,7 +241,7 @@ TEST(AudioMixer, RenderingOnAnotherThreadWhileTheGamePlaysAndStops) {
     std::vector<float> buffer(512 * 2);
     while (!done.load()) mixer.Render(buffer.data(), 512);
   });
-  log::SetStderr(false);   // the game outruns the mixing thread here on purpose: drops are expected
+  log::SetStderr(false);  // the game outruns the mixing thread here on purpose: drops are expected
   std::vector<VoiceId> voices;
   for (int i = 0; i < 3000; ++i) {
     voices.push_back(mixer.Play(ConstantClip(0.01f, 64 + i % 700), i % 2 ? "fx" : "music"));
@@ -254,7 +253,7 @@ TEST(AudioMixer, RenderingOnAnotherThreadWhileTheGamePlaysAndStops) {
   for (VoiceId voice : voices) mixer.Stop(voice);
   done.store(true);
   audio.join();
-  RenderMix(mixer, 2 * kRampFrames);   // the last fades end here
+  RenderMix(mixer, 2 * kRampFrames);  // the last fades end here
   EXPECT_EQ(mixer.PlayingCount(), 0);
   for (int i = 0; i < AudioMixer::kMaxVoices; ++i) ASSERT_NE(mixer.Play(ConstantClip(0.1f, 10), "fx"), 0u) << i;
 }

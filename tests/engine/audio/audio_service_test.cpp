@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr double kStep = 1.0 / 60;   // 800 frames of sound at 48 kHz
+constexpr double kStep = 1.0 / 60;  // 800 frames of sound at 48 kHz
 
 // Sets SDL_AUDIODRIVER for one test and puts the old value back.
 class AudioDriver {
@@ -46,9 +46,9 @@ TEST(AudioService, WithoutADeviceLogsOneLineAndSoundsStillEndOnTime) {
   EXPECT_EQ(capture.Lines()[0].text.rfind("[AudioDevice] ", 0), 0u) << capture.Lines()[0].text;
 
   Runtime runtime;
-  runtime.GetClock().SetTimeScale(0.0f);   // an advert freezes the game, not its sounds
+  runtime.GetClock().SetTimeScale(0.0f);  // an advert freezes the game, not its sounds
   AudioSource& source = runtime.CreateObject("row").AddComponent<AudioSource>();
-  source.clip = test::ConstantClip(0.5f, 4800);   // 0.1 s: six frames
+  source.clip = test::ConstantClip(0.5f, 4800);  // 0.1 s: six frames
   source.Play();
   std::vector<bool> playing;
   for (int frame = 0; frame < 8; ++frame) {
@@ -90,7 +90,7 @@ TEST(AudioService, OneMixerForTheWholeRunThatOutlivesSceneLoads) {
     runtime.LoadScene(0);
     runtime.Step(kStep);
     ASSERT_TRUE(menuSound && menuSound->IsPlaying());
-    Mixer().SetFloat("fxVolume", -80.0f);   // the menu's sound switch
+    Mixer().SetFloat("fxVolume", -80.0f);  // the menu's sound switch
     runtime.LoadScene(1);
     runtime.Step(kStep);
     float volume = 0.0f;

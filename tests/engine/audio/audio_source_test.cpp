@@ -38,7 +38,7 @@ TEST_F(AudioSourceTest, PlaysItsClipThroughItsGroupUntilTheClipEnds) {
   source.Play();
   EXPECT_TRUE(source.IsPlaying());
   EXPECT_EQ(LevelAfter(100), 0.25f);
-  Mixer().SetFloat("fxVolume", -80.0f);   // "fx" is the default group
+  Mixer().SetFloat("fxVolume", -80.0f);  // "fx" is the default group
   EXPECT_EQ(LevelAfter(2299), 0.0f);
   EXPECT_TRUE(source.IsPlaying());
   test::RenderMix(Mixer(), 1);
@@ -52,15 +52,16 @@ TEST_F(AudioSourceTest, PlayAgainStartsOverAndChangesReachAPlayingSound) {
   source.outputGroup = "music";
   source.Play();
   test::RenderMix(Mixer(), 10000);
-  source.Play();   // the first play fades out under the new one, which starts at frame 0
+  source.Play();  // the first play fades out under the new one, which starts at frame 0
   const test::Mix mix = test::RenderMix(Mixer(), 1000);
-  for (int i = kRampFrames; i < mix.Frames(); ++i) ASSERT_FLOAT_EQ(mix.Left(i), rising[static_cast<std::size_t>(i)]) << i;
+  for (int i = kRampFrames; i < mix.Frames(); ++i)
+    ASSERT_FLOAT_EQ(mix.Left(i), rising[static_cast<std::size_t>(i)]) << i;
 
   source.volume = 0.5f;
   source.pitch = 2.0f;
-  _runtime.Step(kStep);   // the per-frame step hands the change over
+  _runtime.Step(kStep);  // the per-frame step hands the change over
   const test::Mix changed = test::RenderMix(Mixer(), 1000);
-  const int at = 1000 + 2 * 999;   // frames into the clip at the last rendered frame, twice as fast now
+  const int at = 1000 + 2 * 999;  // frames into the clip at the last rendered frame, twice as fast now
   EXPECT_NEAR(changed.Left(999), 0.5f * (rising[static_cast<std::size_t>(at)] - kRampFrames / 100000.0f), 2e-3f);
 }
 
@@ -80,7 +81,7 @@ TEST_F(AudioSourceTest, ACopyKeepsTheClipAndSettingsButNotThePlayingSound) {
   EXPECT_FALSE(copy.IsPlaying());
   EXPECT_TRUE(original.IsPlaying());
 
-  copy.Play();   // a voice of its own
+  copy.Play();  // a voice of its own
   copy.Stop();
   EXPECT_TRUE(original.IsPlaying());
 
@@ -97,7 +98,7 @@ TEST_F(AudioSourceTest, FollowsItsObjectsLifePlayingOnCreateStoppingOnDisableAnd
   SceneObject& holder = _runtime.CreateObject("holder");
   holder.SetActive(false);
   SceneObject& object = _runtime.CreateObject("music", &holder);
-  AudioSource& source = object.AddComponent<AudioSource>();   // made inactive: no creation play yet
+  AudioSource& source = object.AddComponent<AudioSource>();  // made inactive: no creation play yet
   source.clip = ConstantClip(0.5f, 48000);
   source.loop = true;
   source.playOnCreate = true;

@@ -26,8 +26,8 @@ inline ClipRef StereoConstantClip(float left, float right, int frames) {
 inline ClipRef SineClip(float amplitude, double frequency, int frames) {
   std::vector<float> samples(static_cast<std::size_t>(frames));
   for (int i = 0; i < frames; ++i)
-    samples[static_cast<std::size_t>(i)] = amplitude * static_cast<float>(std::sin(
-        2.0 * std::numbers::pi * frequency * i / AudioMixer::kSampleRate));
+    samples[static_cast<std::size_t>(i)] =
+        amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * frequency * i / AudioMixer::kSampleRate));
   return MakeClip("sine", 1, AudioMixer::kSampleRate, std::move(samples));
 }
 
@@ -41,7 +41,7 @@ struct Mix {
 
 inline Mix RenderMix(AudioMixer& mixer, int frames) {
   Mix mix;
-  mix.samples.resize(static_cast<std::size_t>(frames) * 2, -99.0f);   // -99: anything left unwritten shows
+  mix.samples.resize(static_cast<std::size_t>(frames) * 2, -99.0f);  // -99: anything left unwritten shows
   mixer.Render(mix.samples.data(), frames);
   return mix;
 }

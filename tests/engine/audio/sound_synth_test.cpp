@@ -29,7 +29,8 @@ double EnergyAt(const AudioClip& clip, int channel, double frequency, int first 
 // The most energy within half a hertz of frequency: a pad's two detuned voices can cancel at their centre.
 double PeakEnergyNear(const AudioClip& clip, double frequency, int first, int last) {
   double peak = 0.0;
-  for (double f = frequency - 0.5; f <= frequency + 0.5; f += 0.1) peak = std::max(peak, EnergyAt(clip, 0, f, first, last));
+  for (double f = frequency - 0.5; f <= frequency + 0.5; f += 0.1)
+    peak = std::max(peak, EnergyAt(clip, 0, f, first, last));
   return peak;
 }
 
@@ -97,7 +98,8 @@ TEST(SoundSynth, TheClickIsBrightTheLandingIsLowAndTheMusicIsTonal) {
   EXPECT_GT(PeakEnergyNear(*music, 130.81, barStart, barEnd), 20.0 * PeakEnergyNear(*music, 134.65, barStart, barEnd));
   // Panned voices: the two sides differ.
   double difference = 0.0;
-  for (int i = 0; i < music->Frames(); i += 7) difference += static_cast<double>(std::fabs(music->Sample(i, 0) - music->Sample(i, 1)));
+  for (int i = 0; i < music->Frames(); i += 7)
+    difference += static_cast<double>(std::fabs(music->Sample(i, 0) - music->Sample(i, 1)));
   EXPECT_GT(difference, 1.0);
 }
 
