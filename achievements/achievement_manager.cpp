@@ -1,7 +1,6 @@
 #include "achievements/achievement_manager.h"
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -142,7 +141,10 @@ void AchievementManager::LoadAchievements() {
                          "; starting without records");
     return;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  char chunk[4096];
+  while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0)
+    bytes.append(chunk, static_cast<std::size_t>(stream.gcount()));
   const AchievementFile::Decoded decoded =
       AchievementFile::Decode(std::as_bytes(std::span<const char>(bytes.data(), bytes.size())));
   *_achieved = decoded.records;

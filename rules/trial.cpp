@@ -28,22 +28,30 @@ void Trial::GenerateClues() { GenerateClues(Secret()); }
 void Trial::GenerateClues(const CodeGenerator& secret) {
   ENGINE_ASSERT(TriedCode.size() <= secret.code.size(),
                 "Trial: the guess is longer than the code; build one entry per code slot");
-  InitClues();
+  Clues.assign(TriedCode.size(), CluesState::empty);  // InitClues, sized to the guess for a refilled record
   FillColorMap(secret.ValidColors.size());
 
-  // Colour matches: per colour in play, as many pegs as the smaller of the two counts.
+  // Colour matches: per colour in play, as many pegs as the smaller of the two counts. Entries fill from the
+  // front (what AddToClues does), so the first empty entry is always at index `filled`.
   const std::size_t colours = secret.ColorMap.size();
-  for (std::size_t c = 0; c < colours; ++c) {
+  std::size_t filled = 0;
+  for (std::size_t c = 0; c < colours && filled < Clues.size(); ++c) {
     const int inCode = secret.ColorMap[c];
     const int inGuess = c < ColorMap.size() ? ColorMap[c] : 0;
-    if (inCode >= 1 && inGuess >= 1) AddToClues(std::min(inCode, inGuess), CluesState::correctColor);
+    for (int n = std::min(inCode, inGuess); n > 0 && filled < Clues.size(); --n)
+      Clues[filled++] = CluesState::correctColor;
   }
 
-  // Exact matches turn colour pegs into slot pegs, front first, which keeps the slot pegs at the front.
+  // Exact matches turn the first colour peg into a slot peg, which keeps the slot pegs at the front; with
+  // no colour peg left (only possible against a cleared code) entry 0 is set, as FindFirstClue's -1 says.
+  std::size_t slotPegs = 0;
   for (std::size_t i = 0; i < TriedCode.size(); ++i) {
     if (TriedCode[i] != secret.code[i]) continue;
-    const int first = FindFirstClue(CluesState::correctColor);
-    Clues[static_cast<std::size_t>(first < 0 ? 0 : first)] = CluesState::correctColorSlot;
+    if (slotPegs < filled) {
+      Clues[slotPegs++] = CluesState::correctColorSlot;
+    } else {
+      Clues[0] = CluesState::correctColorSlot;
+    }
   }
 }
 

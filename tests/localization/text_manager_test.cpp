@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/platform/device.h"
 #include "engine/platform/resources.h"
 #include "localization/text_manager.h"
@@ -51,7 +52,9 @@ class TextManagerTest : public testing::Test {
   TextManager& Open(const std::string& prefix = "text_") {
     engine::ObjectTemplate scene("TextManager");
     scene.Root().AddComponent<TextManager>().fileNamePrefrix = prefix;
-    return *_world->Runtime().Instantiate(scene).GetComponent<TextManager>();
+    TextManager* manager = _world->Runtime().Instantiate(scene).GetComponent<TextManager>();
+    ENGINE_ASSERT(manager, "the template's TextManager was not copied");
+    return *manager;
   }
 
   game::test::TempFolder _resources;

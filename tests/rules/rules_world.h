@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/math.h"
 #include "engine/core/object_template.h"
 #include "rules/code_generator.h"
@@ -29,7 +30,9 @@ class RulesWorld : public TestWorld {
     // Through a template, as a scene sets the colours before the creation step runs.
     engine::ObjectTemplate board("CodeGenerator");
     board.Root().AddComponent<CodeGenerator>().ValidColors = std::move(colours);
-    return *Runtime().Instantiate(board).GetComponent<CodeGenerator>();
+    CodeGenerator* generator = Runtime().Instantiate(board).GetComponent<CodeGenerator>();
+    ENGINE_ASSERT(generator, "the template's CodeGenerator was not copied");
+    return *generator;
   }
 };
 

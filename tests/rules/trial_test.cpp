@@ -53,6 +53,7 @@ TEST_F(TrialTest, WorkedExamples) {
       {{2, 2, 2}, {2, 2, 2}, Clues({2, 2, 2}), true},                      // three slots: three slot pegs win
       {{3, 0, 5, 5, 1}, {-1, 0, 5, -1, 1}, Clues({2, 2, 2, 0, 0}), false},  // empty slots earn nothing
       {{0, 1}, {7, 6}, Clues({0, 0}), false},                              // colours outside the two in play
+      {{-1, -1, -1}, {-1, 5, -1}, Clues({2, 0, 0}), false},  // a cleared code: empty slots agree, no colour peg
   };
   for (const Case& c : cases) {
     Secret(c.code, c.code.size() == 2 ? 2 : 8);
