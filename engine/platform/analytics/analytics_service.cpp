@@ -1,0 +1,137 @@
+#include "engine/platform/analytics/analytics_service.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+
+namespace engine::analytics {
+namespace {
+
+std::string NowUtcMilliseconds() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[40];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis));
+  return text;
+}
+
+std::string Describe(std::string_view name, const std::vector<Parameter>& parameters) {
+  std::string text = "[Analytics] " + std::string(name) + ":";
+  for (const Parameter& parameter : parameters) {
+    text += " " + parameter.Name() + "=";
+    text += parameter.IsText() ? "\"" + parameter.Text() + "\"" : std::to_string(parameter.Integer());
+  }
+  return text;
+}
+
+}  // namespace
+
+AnalyticsService& AnalyticsService::Instance() {
+  static AnalyticsService service;
+  return service;
+}
+
+AnalyticsService::~AnalyticsService() { WaitForChecks(); }
+
+std::filesystem::path AnalyticsService::DefaultFile() { return DataFolder() / kFileName; }
+
+// [SECTION] dependency check
+
+void AnalyticsService::CheckAndFixDependenciesAsync(Completion completion) {
+  std::lock_guard lock(_mutex);
+  Probe probe = _probe;
+  _checks.emplace_back([probe = std::move(probe), completion = std::move(completion)] {
+    const DependencyStatus status = probe ? probe() : CheckDataFolder();
+    if (completion) completion(status);
+  });
+}
+
+void AnalyticsService::WaitForChecks() {
+  std::vector<std::thread> running;
+  {
+    std::lock_guard lock(_mutex);
+    running.swap(_checks);
+  }
+  for (std::thread& check : running) check.join();
+}
+
+void AnalyticsService::SetProbe(Probe probe) {
+  std::lock_guard lock(_mutex);
+  _probe = std::move(probe);
+}
+
+DependencyStatus AnalyticsService::CheckDataFolder() {
+  const std::filesystem::path folder = DataFolder();   // made here if it is missing: the "fix"
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return DependencyStatus::UnavailableMissing;
+  const std::filesystem::path probeFile = folder / "analytics.check";
+  const bool writable = static_cast<bool>(std::ofstream(probeFile, std::ios::binary | std::ios::trunc));
+  std::filesystem::remove(probeFile, error);
+  return writable ? DependencyStatus::Available : DependencyStatus::UnavailablePermission;
+}
+
+// [SECTION] events
+
+void AnalyticsService::LogEvent(std::string_view name, std::vector<Parameter> parameters) {
+  nlohmann::ordered_json json;
+  json["name"] = name;
+  json["time"] = NowUtcMilliseconds();
+  json["parameters"] = nlohmann::ordered_json::array();
+  for (const Parameter& parameter : parameters) {
+    nlohmann::ordered_json entry;
+    entry["name"] = parameter.Name();
+    entry["kind"] = parameter.KindName();
+    if (parameter.IsText()) {
+      entry["value"] = parameter.Text();
+    } else {
+      entry["value"] = parameter.Integer();
+    }
+    json["parameters"].push_back(std::move(entry));
+  }
+  // Texts come from the game and its language files: invalid UTF-8 is replaced rather than refused.
+  std::string line = json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  log::Info(Describe(name, parameters));
+  std::lock_guard lock(_mutex);
+  _lines.push_back(std::move(line));
+}
+
+bool AnalyticsService::Flush() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(_mutex);
+    if (_lines.empty()) return true;
+    lines.swap(_lines);
+  }
+  const std::filesystem::path file = DefaultFile();
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  std::ofstream stream(file, std::ios::binary | std::ios::app);
+  stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+  stream.close();
+  if (stream.fail()) {
+    log::Warning("[Analytics] Could not write " + file.string() + "; " + std::to_string(lines.size()) +
+                 " events kept for the next flush");
+    std::lock_guard lock(_mutex);
+    _lines.insert(_lines.begin(), lines.begin(), lines.end());
+    return false;
+  }
+  return true;
+}
+
+std::size_t AnalyticsService::BufferedEventCount() const {
+  std::lock_guard lock(_mutex);
+  return _lines.size();
+}
+
+}  // namespace engine::analytics
