@@ -1,0 +1,44 @@
+// Toggle: an on/off switch. SetIsOn notifies onValueChanged when the state changes; SetIsOnWithoutNotify
+// never does (screens use it to show a stored setting). A click, Enter or Space flips it with notice.
+// It draws itself as a rounded switch (track and sliding knob) unless drawSwitch is off; an optional
+// `graphic` object is shown while it is on.
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_theme.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Toggle : public ComponentOf<Toggle, Selectable>, public UiGraphic {
+ public:
+  Event<bool> onValueChanged;           // the new state
+  bool drawSwitch = true;               // the built-in switch look
+  Color onColor = ui_theme::kToggleOn;
+  Color offColor = ui_theme::kToggleOff;
+  Color knobColor = ui_theme::kKnob;
+  Ref<SceneObject> graphic;             // shown while on (a checkmark); optional
+
+  bool IsOn() const { return _isOn; }
+  void SetIsOn(bool on);                // notifies when it changes
+  void SetIsOnWithoutNotify(bool on);   // never notifies
+  float KnobPosition() const { return *_knob; }   // 0 off … 1 on, animated
+
+  void OnUiPointerUp(const UiPointerEvent& event, bool inside) override;
+  void OnSubmit() override;
+  void DrawUi(UiDrawContext& context) override;
+
+ protected:
+  void OnCreate() override;
+  void Animate(float unscaledDelta) override;
+
+ private:
+  void Apply(bool on, bool notify);
+  bool _isOn = false;
+  Fresh<float> _knob{-1.0f};   // -1: not shown yet, jumps to the state
+};
+
+}  // namespace engine

@@ -1,0 +1,446 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_list.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_resources.h"
+#include "engine/ui/ui_theme.h"
+#include "engine/ui/vertical_layout.h"
+#include "engine/ui/world_rich_text_label.h"
+
+// [SECTION] layout walk   [SECTION] pointer   [SECTION] keyboard and focus   [SECTION] drawing
+
+namespace engine {
+
+namespace {
+
+UiRect ScreenBounds() {
+  return {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+bool HasCanvasAbove(const SceneObject& object) {
+  for (const SceneObject* o = object.Parent(); o; o = o->Parent())
+    if (o->GetComponent<Canvas>()) return true;
+  return false;
+}
+
+float DragThreshold() { return std::max(8.0f, Screen::Dpi() * 0.06f); }
+
+}  // namespace
+
+// [SECTION] layout walk
+
+void UiSystem::Collect(Runtime& runtime, Pass pass) {
+  _targets.clear();
+  _focusables.clear();
+  _scrollLists.clear();
+  std::vector<Canvas*> canvases;
+  for (Canvas* canvas : runtime.FindObjectsOfType<Canvas>())
+    if (canvas->IsActiveAndEnabled() && !HasCanvasAbove(canvas->Owner())) canvases.push_back(canvas);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (Canvas* canvas : canvases) Visit(canvas->Owner(), {}, canvas->ScreenRect(), 1.0f, nullptr, pass);
+}
+
+void UiSystem::Visit(SceneObject& object, const UiFrame& parent, const UiRect& clip, float alpha,
+                     ScrollList* scroll, Pass pass) {
+  if (!object.ActiveSelf() || object.IsMarkedForRemoval()) return;
+  if (auto* stack = object.GetComponent<VerticalLayout>(); stack && stack->Enabled()) stack->Arrange();
+  ScrollList* ownScroll = object.GetComponent<ScrollList>();
+  if (ownScroll && !ownScroll->Enabled()) ownScroll = nullptr;
+  if (ownScroll) ownScroll->Prepare();
+
+  UiFrame frame;
+  if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+    frame = {canvas->ScreenRect(), Vec2(canvas->ScaleFactor())};
+  } else {
+    frame = ChildFrame(parent, object);
+  }
+
+  Selectable* selectable = nullptr;
+  for (int i = 0; i < object.ComponentCount(); ++i) {
+    auto* s = dynamic_cast<Selectable*>(&object.GetComponentAt(i));
+    if (s && s->Enabled()) {
+      selectable = s;
+      break;
+    }
+  }
+
+  for (int i = 0; i < object.ComponentCount(); ++i) {
+    Component& component = object.GetComponentAt(i);
+    if (!component.Enabled()) continue;
+    if (pass == Pass::Draw && _context) {
+      if (auto* graphic = dynamic_cast<UiGraphic*>(&component)) {
+        _context->rect = frame.rect;
+        _context->scale = frame.scale;
+        _context->clip = clip;
+        _context->tint = selectable ? selectable->CurrentTint() : Color::White();
+        _context->alpha = alpha;
+        graphic->DrawUi(*_context);
+      }
+    }
+    if (auto* target = dynamic_cast<UiPointerTarget*>(&component); target && target->BlocksPointer())
+      _targets.push_back({Ref<Component>(component), frame.rect, clip, frame.scale, Ref<ScrollList>(scroll)});
+  }
+  if (selectable && selectable->IsInteractable()) {
+    const Image* image = object.GetComponent<Image>();
+    const float radius = image ? image->cornerRadius * frame.scale.y : frame.rect.height * 0.5f;
+    _focusables.push_back({Ref<Selectable>(selectable), frame.rect, clip, frame.scale, Ref<ScrollList>(scroll), radius});
+  }
+
+  UiRect childClip = clip;
+  if (ownScroll) {
+    childClip = clip.Intersect(frame.rect);
+    scroll = ownScroll;
+    _scrollLists.emplace_back(ownScroll);
+  }
+  float childAlpha = alpha;
+  if (selectable && !selectable->interactable) childAlpha *= selectable->colors.disabledColor.a;
+  for (int i = 0; i < object.ChildCount(); ++i) Visit(*object.GetChild(i), frame, childClip, childAlpha, scroll, pass);
+}
+
+const UiSystem::Target* UiSystem::FindTarget(Vec2 point) const {
+  for (auto it = _targets.rbegin(); it != _targets.rend(); ++it) {
+    if (!it->component.IsLive()) continue;
+    if (it->rect.Intersect(it->clip).Contains(point)) return &*it;
+  }
+  return nullptr;
+}
+
+Component* UiSystem::HitTest(Vec2 screenPoint) const {
+  const Target* target = FindTarget(screenPoint);
+  return target ? target->component.Get() : nullptr;
+}
+
+bool UiSystem::IsPointerOverUi(Vec2 screenPoint) const { return FindTarget(screenPoint) != nullptr; }
+
+// [SECTION] pointer
+
+void UiSystem::OnInput(Runtime& runtime) {
+  Collect(runtime, Pass::Layout);
+  HandlePointer(runtime);
+  HandleHover(runtime);
+  HandleWheel(runtime);
+  HandleKeys(runtime);
+  const float dt = runtime.GetClock().UnscaledDeltaTime();
+  for (const Ref<ScrollList>& list : _scrollLists)
+    if (ScrollList* l = list.Get()) l->Glide(dt);
+}
+
+void UiSystem::HandlePointer(Runtime& runtime) {
+  Input& input = runtime.GetInput();
+  const float dt = runtime.GetClock().UnscaledDeltaTime();
+  const std::vector<Touch> touches = input.AllTouches();
+  bool stale = false;   // a listener may have hidden or moved things: lay out again before the next hit test
+
+  auto findPress = [this](int fingerId) {
+    return std::find_if(_presses.begin(), _presses.end(), [fingerId](const Press& p) { return p.fingerId == fingerId; });
+  };
+  auto eventFor = [this](const Press& press, Vec2 position) {
+    UiPointerEvent event;
+    event.fingerId = press.fingerId;
+    event.position = position;
+    for (const Target& target : _targets)
+      if (target.component == press.target) {
+        event.rect = target.rect;
+        event.scale = target.scale;
+        return std::make_pair(event, target.rect.Intersect(target.clip).Contains(position));
+      }
+    return std::make_pair(event, false);
+  };
+
+  for (const Touch& touch : touches) {
+    switch (touch.phase) {
+      case TouchPhase::Began: {
+        if (stale) {
+          Collect(runtime, Pass::Layout);
+          stale = false;
+        }
+        const Target* hit = FindTarget(touch.position);
+        if (!hit) break;
+        input.Claim(touch.fingerId);
+        _focusVisible = false;
+        Component* component = hit->component.Get();
+        auto* handler = dynamic_cast<UiPointerTarget*>(component);
+        if (!handler || !handler->TakesPress()) break;
+        const bool busy = std::any_of(_presses.begin(), _presses.end(),
+                                      [&](const Press& p) { return p.target == hit->component; });
+        if (busy) break;   // a second finger on a widget already held
+        Press press{touch.fingerId, hit->component, hit->scroll, touch.position, false};
+        if (auto* list = dynamic_cast<ScrollList*>(component)) {
+          press.scroll = Ref<ScrollList>(list);
+          press.scrolling = true;
+          list->BeginDrag(touch.position);
+        } else {
+          if (auto* selectable = dynamic_cast<Selectable*>(component)) {
+            selectable->SetPressed(true);
+            SetFocus(selectable, false);
+          }
+          UiPointerEvent event;
+          event.fingerId = touch.fingerId;
+          event.position = touch.position;
+          event.rect = hit->rect;
+          event.scale = hit->scale;
+          handler->OnUiPointerDown(event);
+          stale = true;
+        }
+        _presses.push_back(press);
+        break;
+      }
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary: {
+        auto it = findPress(touch.fingerId);
+        if (it == _presses.end()) break;
+        if (it->scrolling) {
+          if (ScrollList* list = it->scroll.Get()) list->Drag(touch.position, dt);
+          break;
+        }
+        Component* component = it->target.Get();
+        auto* handler = dynamic_cast<UiPointerTarget*>(component);
+        if (!handler) {
+          _presses.erase(it);
+          break;
+        }
+        auto* selectable = dynamic_cast<Selectable*>(component);
+        ScrollList* list = it->scroll.Get();
+        if (list && !handler->KeepsDrag() && glm::length(touch.position - it->start) > DragThreshold()) {
+          // The drag belongs to the list now: the widget under the finger lets go without a click.
+          handler->OnUiPointerCancel();
+          if (selectable) selectable->SetPressed(false);
+          it->scrolling = true;
+          list->BeginDrag(it->start);
+          list->Drag(touch.position, dt);
+          break;
+        }
+        const auto [event, inside] = eventFor(*it, touch.position);
+        if (selectable) selectable->SetPressed(inside || handler->KeepsDrag());
+        if (touch.phase == TouchPhase::Moved) handler->OnUiPointerDrag(event);
+        break;
+      }
+      case TouchPhase::Ended:
+      case TouchPhase::Cancelled: {
+        auto it = findPress(touch.fingerId);
+        if (it == _presses.end()) break;
+        const Press press = *it;
+        _presses.erase(it);
+        if (press.scrolling) {
+          if (ScrollList* list = press.scroll.Get()) list->EndDrag();
+          break;
+        }
+        Component* component = press.target.Get();
+        auto* handler = dynamic_cast<UiPointerTarget*>(component);
+        if (!handler) break;
+        if (auto* selectable = dynamic_cast<Selectable*>(component)) selectable->SetPressed(false);
+        if (touch.phase == TouchPhase::Cancelled || !component->IsActiveAndEnabled()) {
+          handler->OnUiPointerCancel();
+          break;
+        }
+        const auto [event, inside] = eventFor(press, touch.position);
+        handler->OnUiPointerUp(event, inside);
+        stale = true;
+        break;
+      }
+    }
+  }
+  if (stale) Collect(runtime, Pass::Layout);
+}
+
+void UiSystem::HandleHover(Runtime& runtime) {
+  const Target* target = FindTarget(runtime.GetInput().PointerPosition());
+  Component* now = target ? target->component.Get() : nullptr;
+  if (now && !dynamic_cast<Selectable*>(now)) now = nullptr;
+  Component* before = _hovered.Get();
+  if (before == now) return;
+  if (auto* s = dynamic_cast<Selectable*>(before)) s->SetHovered(false);
+  if (auto* s = dynamic_cast<Selectable*>(now)) s->SetHovered(true);
+  _hovered = Ref<Component>(now);
+}
+
+void UiSystem::HandleWheel(Runtime& runtime) {
+  const float wheel = runtime.GetInput().WheelDelta();
+  if (wheel == 0.0f) return;
+  const Target* target = FindTarget(runtime.GetInput().PointerPosition());
+  if (!target) return;
+  ScrollList* list = dynamic_cast<ScrollList*>(target->component.Get());
+  if (!list) list = target->scroll.Get();
+  if (list) list->ScrollBy(-wheel * list->scrollSensitivity);   // away from the user: towards the top
+}
+
+// [SECTION] keyboard and focus
+
+Selectable* UiSystem::Focused() const {
+  Selectable* focused = _focused.Get();
+  return focused && focused->IsInteractable() ? focused : nullptr;
+}
+
+void UiSystem::SetFocus(Selectable* selectable, bool showRing) {
+  Selectable* before = _focused.Get();
+  if (before && before != selectable) before->SetFocused(false);
+  _focused = Ref<Selectable>(selectable);
+  if (selectable) selectable->SetFocused(true);
+  _focusVisible = selectable && showRing;
+  if (selectable && selectable != before) FocusChanged();
+}
+
+void UiSystem::FocusChanged() {
+  if (const Focusable* entry = FindFocusable(_focused.Get()))
+    if (ScrollList* list = entry->scroll.Get()) list->ScrollToShow(entry->rect);
+}
+
+const UiSystem::Focusable* UiSystem::FindFocusable(const Selectable* selectable) const {
+  if (!selectable) return nullptr;
+  for (const Focusable& entry : _focusables)
+    if (entry.selectable.Get() == selectable) return &entry;
+  return nullptr;
+}
+
+std::vector<Selectable*> UiSystem::FocusOrder() const {
+  std::vector<Selectable*> order;
+  for (const Focusable& entry : _focusables)
+    if (Selectable* s = entry.selectable.Get(); s && s->IsInteractable()) order.push_back(s);
+  return order;
+}
+
+void UiSystem::MoveFocusInOrder(int direction) {
+  const std::vector<Selectable*> order = FocusOrder();
+  if (order.empty()) return;
+  const auto at = std::find(order.begin(), order.end(), Focused());
+  const auto n = static_cast<std::ptrdiff_t>(order.size());
+  std::ptrdiff_t index = 0;
+  if (at == order.end()) index = direction > 0 ? 0 : n - 1;
+  else index = ((at - order.begin()) + direction + n) % n;
+  SetFocus(order[static_cast<std::size_t>(index)], true);
+}
+
+void UiSystem::MoveFocusSpatially(Vec2 direction) {
+  const Focusable* from = FindFocusable(Focused());
+  if (!from) {
+    MoveFocusInOrder(1);
+    return;
+  }
+  const Vec2 origin = from->rect.Center();
+  const Focusable* best = nullptr;
+  float bestScore = 0.0f;
+  for (const Focusable& entry : _focusables) {
+    if (&entry == from || !entry.selectable.IsLive() || !entry.selectable->IsInteractable()) continue;
+    const Vec2 offset = entry.rect.Center() - origin;
+    const float along = glm::dot(offset, direction);
+    if (along <= 1.0f) continue;
+    const float across = glm::length(offset - direction * along);
+    const float score = along + across * 2.0f;   // straight ahead beats nearer but off to the side
+    if (!best || score < bestScore) {
+      best = &entry;
+      bestScore = score;
+    }
+  }
+  if (best) SetFocus(best->selectable.Get(), true);
+  else _focusVisible = true;
+}
+
+void UiSystem::HandleKeys(Runtime& runtime) {
+  const Input& input = runtime.GetInput();
+  const bool shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
+  if (input.GetKeyDown(Key::Tab)) MoveFocusInOrder(shift ? -1 : 1);
+
+  auto hoveredList = [&]() -> ScrollList* {
+    const Target* target = FindTarget(input.PointerPosition());
+    if (!target) return nullptr;
+    if (auto* list = dynamic_cast<ScrollList*>(target->component.Get())) return list;
+    return target->scroll.Get();
+  };
+
+  struct Arrow {
+    Key key;
+    Vec2 direction;
+  };
+  constexpr Arrow kArrows[] = {{Key::Left, {-1, 0}}, {Key::Right, {1, 0}}, {Key::Up, {0, 1}}, {Key::Down, {0, -1}}};
+  for (const Arrow& arrow : kArrows) {
+    if (!input.GetKeyDown(arrow.key)) continue;
+    Selectable* focused = Focused();
+    if (!focused) {
+      if (ScrollList* list = hoveredList(); list && (arrow.key == Key::Up || arrow.key == Key::Down)) {
+        list->HandleKey(arrow.key);
+        continue;
+      }
+      MoveFocusInOrder(1);
+      continue;
+    }
+    _focusVisible = true;
+    if (focused->OnNavigateKey(arrow.key)) continue;
+    MoveFocusSpatially(arrow.direction);
+  }
+
+  for (Key key : {Key::PageUp, Key::PageDown, Key::Home, Key::End}) {
+    if (!input.GetKeyDown(key)) continue;
+    ScrollList* list = nullptr;
+    if (const Focusable* entry = FindFocusable(Focused())) list = entry->scroll.Get();
+    if (!list) list = hoveredList();
+    if (list) list->HandleKey(key);
+  }
+
+  if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space)) {
+    if (Selectable* focused = Focused()) {
+      _focusVisible = true;
+      focused->OnSubmit();
+    }
+  }
+}
+
+void UiSystem::OnSceneLoaded(Runtime& runtime, int scene) {
+  (void)runtime;
+  (void)scene;
+  _presses.clear();
+  _targets.clear();
+  _focusables.clear();
+  _hovered.Reset();
+  _focused.Reset();
+  _focusVisible = false;
+}
+
+// [SECTION] drawing
+
+void UiSystem::DrawFocusRing() {
+  if (!_focusVisible) return;
+  const Focusable* entry = FindFocusable(Focused());
+  if (!entry) return;
+  const float gap = ui_theme::kFocusGap * entry->scale.y;
+  const float width = ui_theme::kFocusWidth * entry->scale.y;
+  const UiRect ring = entry->rect.Inset(-(gap + width));
+  UiRect clip = entry->scroll.IsLive() ? entry->clip : ScreenBounds();
+  _context->shapes.AddRing(_drawList, ring, entry->radius + gap + width, width, ui_theme::kFocusRing, clip);
+}
+
+void UiSystem::OnRender(Runtime& runtime) {
+  UiResources& resources = UiResources::Get();
+  resources.BeginFrame();
+  _drawList.Clear();
+  const float dt = runtime.GetClock().UnscaledDeltaTime();
+  for (Selectable* selectable : runtime.FindObjectsOfType<Selectable>()) selectable->UpdateLook(dt);
+
+  UiDrawContext context{_drawList, resources.Shapes(), resources.Fonts(), {}, Vec2(1.0f), ScreenBounds()};
+  _context = &context;
+  for (WorldRichTextLabel* label : runtime.FindObjectsOfType<WorldRichTextLabel>()) {
+    if (!label->IsActiveAndEnabled()) continue;
+    const UiFrame frame = label->Placement();
+    if (frame.rect.IsEmpty()) continue;
+    context.rect = frame.rect;
+    context.scale = frame.scale;
+    context.clip = ScreenBounds();
+    context.tint = Color::White();
+    context.alpha = 1.0f;
+    label->DrawUi(context);
+  }
+  Collect(runtime, Pass::Draw);
+  DrawFocusRing();
+  _context = nullptr;
+  if (_submitter) _submitter(_drawList);
+}
+
+}  // namespace engine

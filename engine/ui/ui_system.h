@@ -1,0 +1,102 @@
+// UiSystem: the UI's part of the frame (engine/core/runtime.h, phases 3 and 8).
+//
+// Input phase (it runs before every other system's input hook): lays out the active canvases, then gives
+// the UI the pointer first. A touch that begins over a blocking element (an interactable widget, an Image
+// with raycastTarget, a clickable label, a scroll list) is claimed (Input::Claim), so game components never
+// see it; the element under it gets press, drag and release (a release over it is a click). A drag that
+// starts on a widget inside a scroll list and moves further than a few pixels becomes a scroll, unless the
+// widget keeps drags (a slider). Hover follows Input::PointerPosition(). Keyboard: Tab / Shift+Tab move the
+// focus in tree order, the arrows move it spatially (a focused slider takes Left/Right), Enter and Space
+// activate; the focus ring shows once the keyboard was used and hides on the next touch.
+//
+// Render phase: builds one draw list, world labels first, then canvases by sortOrder, each tree in child
+// order (later children on top), and the focus ring last, and hands it to the backend that registered with
+// SetSubmitter (engine/ui/gl/). Hidden objects (SetActive(false)) are neither drawn nor hit, nor their children.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_element.h"
+
+namespace engine {
+
+class Canvas;
+class Selectable;
+class ScrollList;
+
+class UiSystem : public RuntimeSystem {
+ public:
+  static constexpr int kOrder = -100;
+  using Submitter = std::function<void(const DrawList&)>;
+
+  int Order() const override { return kOrder; }
+  void OnInput(Runtime& runtime) override;
+  void OnRender(Runtime& runtime) override;
+  void OnSceneLoaded(Runtime& runtime, int scene) override;
+
+  const DrawList& GetDrawList() const { return _drawList; }   // the list of the last render phase
+  void SetSubmitter(Submitter submitter) { _submitter = std::move(submitter); }   // the drawing backend
+  Selectable* Focused() const;                    // the widget with the keyboard focus, or nullptr
+  bool IsFocusVisible() const { return _focusVisible; }
+  void SetFocus(Selectable* selectable, bool showRing = true);   // nullptr clears it
+  std::vector<Selectable*> FocusOrder() const;    // focusable widgets in Tab order (from the last layout)
+  bool IsPointerOverUi(Vec2 screenPoint) const;   // a blocking element is there (last layout)
+  Component* HitTest(Vec2 screenPoint) const;     // the topmost blocking element there, or nullptr
+
+ private:
+  enum class Pass : std::uint8_t { Layout, Draw };
+  struct Target {
+    Ref<Component> component;
+    UiRect rect;
+    UiRect clip;
+    Vec2 scale{1.0f};
+    Ref<ScrollList> scroll;    // the nearest scroll list around it
+  };
+  struct Focusable {
+    Ref<Selectable> selectable;
+    UiRect rect;
+    UiRect clip;
+    Vec2 scale{1.0f};
+    Ref<ScrollList> scroll;
+    float radius = 0.0f;       // corner radius of its look, screen pixels
+  };
+  struct Press {
+    int fingerId = 0;
+    Ref<Component> target;
+    Ref<ScrollList> scroll;
+    Vec2 start{0.0f};
+    bool scrolling = false;    // the scroll list took the drag
+  };
+
+  void Collect(Runtime& runtime, Pass pass);
+  void Visit(SceneObject& object, const UiFrame& parent, const UiRect& clip, float alpha, ScrollList* scroll,
+             Pass pass);
+  const Target* FindTarget(Vec2 point) const;
+  void HandlePointer(Runtime& runtime);
+  void HandleHover(Runtime& runtime);
+  void HandleWheel(Runtime& runtime);
+  void HandleKeys(Runtime& runtime);
+  void MoveFocusInOrder(int direction);
+  void MoveFocusSpatially(Vec2 direction);
+  void FocusChanged();
+  const Focusable* FindFocusable(const Selectable* selectable) const;
+  void DrawFocusRing();
+
+  std::vector<Target> _targets;
+  std::vector<Focusable> _focusables;
+  std::vector<Press> _presses;
+  std::vector<Ref<ScrollList>> _scrollLists;
+  Ref<Component> _hovered;
+  Ref<Selectable> _focused;
+  bool _focusVisible = false;
+  DrawList _drawList;
+  Submitter _submitter;
+  UiDrawContext* _context = nullptr;   // during the draw pass
+};
+
+}  // namespace engine

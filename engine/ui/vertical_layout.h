@@ -1,0 +1,22 @@
+// VerticalLayout: stacks the RectLayouts of its active children from the top down, each at its own height,
+// stretched to the width, and (fitHeight) sizes its own RectLayout to hold them, keeping its top edge.
+// The UiSystem arranges it before laying out its children; Arrange() does it at once.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class VerticalLayout : public ComponentOf<VerticalLayout> {
+ public:
+  float spacing = 24.0f;        // between children, reference pixels
+  float paddingTop = 0.0f;
+  float paddingBottom = 0.0f;
+  float paddingLeft = 0.0f;
+  float paddingRight = 0.0f;
+  bool fitHeight = true;        // its own height follows the children
+
+  void Arrange();               // places the children now
+};
+
+}  // namespace engine
