@@ -17,50 +17,70 @@ namespace {
 
 constexpr double kStep = 1.0 / 60;  // 800 frames of sound at 48 kHz
 
-// Sets SDL_AUDIODRIVER for one test and puts the old value back.
-class AudioDriver {
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
  public:
-  explicit AudioDriver(const char* name) {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) _old = old;
-    ::setenv("SDL_AUDIODRIVER", name, 1);
+  ScopedEnv(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old;
+    ::setenv(name, value, 1);
   }
-  ~AudioDriver() {
+  ~ScopedEnv() {
     if (_old) {
-      ::setenv("SDL_AUDIODRIVER", _old->c_str(), 1);
+      ::setenv(_name, _old->c_str(), 1);
     } else {
-      ::unsetenv("SDL_AUDIODRIVER");
+      ::unsetenv(_name);
     }
   }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
+  const char* _name;
   std::optional<std::string> _old;
 };
 
 TEST(AudioService, WithoutADeviceLogsOneLineAndSoundsStillEndOnTime) {
-  AudioDriver driver("no-such-driver");
-  log::Capture capture;
-  AudioService audio;
-  EXPECT_FALSE(audio.HasDevice());
-  ASSERT_EQ(capture.Lines().size(), 1u);
-  EXPECT_EQ(capture.Lines()[0].level, log::Level::Warning);
-  EXPECT_EQ(capture.Lines()[0].text.rfind("[AudioDevice] ", 0), 0u) << capture.Lines()[0].text;
+  struct Case {
+    const char* what;
+    const char* driver;
+    const char* alsaConfig;
+  };
+  const Case cases[] = {
+      {"no such audio driver: SDL's audio fails to start", "no-such-driver", nullptr},
+      {"ALSA with no playback device (a machine without a sound server)", "alsa", "/dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+    std::optional<ScopedEnv> alsa;
+    if (c.alsaConfig) alsa.emplace("ALSA_CONFIG_PATH", c.alsaConfig);
+    log::Capture capture;
+    {
+      AudioService audio;
+      EXPECT_FALSE(audio.HasDevice());
+      ASSERT_EQ(capture.Lines().size(), 1u);
+      EXPECT_EQ(capture.Lines()[0].level, log::Level::Warning);
+      EXPECT_EQ(capture.Lines()[0].text.rfind("[AudioDevice] ", 0), 0u) << capture.Lines()[0].text;
 
-  Runtime runtime;
-  runtime.GetClock().SetTimeScale(0.0f);  // an advert freezes the game, not its sounds
-  AudioSource& source = runtime.CreateObject("row").AddComponent<AudioSource>();
-  source.clip = test::ConstantClip(0.5f, 4800);  // 0.1 s: six frames
-  source.Play();
-  std::vector<bool> playing;
-  for (int frame = 0; frame < 8; ++frame) {
-    runtime.Step(kStep);
-    playing.push_back(source.IsPlaying());
+      Runtime runtime;
+      runtime.GetClock().SetTimeScale(0.0f);  // an advert freezes the game, not its sounds
+      AudioSource& source = runtime.CreateObject("row").AddComponent<AudioSource>();
+      source.clip = test::ConstantClip(0.5f, 4800);  // 0.1 s: six frames
+      source.Play();
+      std::vector<bool> playing;
+      for (int frame = 0; frame < 8; ++frame) {
+        runtime.Step(kStep);
+        playing.push_back(source.IsPlaying());
+      }
+      EXPECT_EQ(playing, (std::vector<bool>{true, true, true, true, true, false, false, false}));
+    }
+    EXPECT_EQ(capture.Lines().size(), 1u) << "playing without a device logs nothing more";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the failed attempt left SDL's audio as it found it";
   }
-  EXPECT_EQ(playing, (std::vector<bool>{true, true, true, true, true, false, false, false}));
-  EXPECT_EQ(capture.Lines().size(), 1u) << "playing without a device logs nothing more";
 }
 
 TEST(AudioService, ADeviceDrivesTheMixFromItsOwnThread) {
-  AudioDriver driver("dummy");
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   AudioService audio;
   ASSERT_TRUE(audio.HasDevice()) << SDL_GetError();
   EXPECT_FALSE(Mixer().UsesFrameClock());
