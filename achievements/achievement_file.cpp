@@ -69,7 +69,9 @@ class Reader {
 
 }  // namespace
 
-std::filesystem::path AchievementFile::Path() { return engine::DataFolder() / kFileName; }
+std::filesystem::path AchievementFile::Path() {
+  return engine::DataFolder() / kFileName;
+}
 
 std::vector<std::byte> AchievementFile::Encode(const AchievementRecords& records) {
   std::vector<std::byte> out;

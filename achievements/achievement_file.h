@@ -17,9 +17,9 @@
 namespace Tarvo::Utility {
 
 struct AchievementRecord {
-  std::uint32_t progress = 0;
-  std::uint32_t total = 0;
-  friend bool operator==(const AchievementRecord&, const AchievementRecord&) = default;
+  std::uint32_t progress = 0;  // how far; (1, 1) for an achievement reached at once
+  std::uint32_t total = 0;     // the progress that completes it
+  friend bool operator==(const AchievementRecord&, const AchievementRecord&) = default;  // both fields
 };
 
 using AchievementRecords = std::map<std::string, AchievementRecord, std::less<>>;  // by ID
@@ -34,9 +34,9 @@ class AchievementFile {
     std::size_t bytesRead = 0;   // the read position reached (at a fault: where reading stopped)
   };
 
-  static std::filesystem::path Path();                               // DataFolder() / "Achievements.prg"
+  static std::filesystem::path Path();                                      // DataFolder() / "Achievements.prg"
   static std::vector<std::byte> Encode(const AchievementRecords& records);  // in the records' order
-  static Decoded Decode(std::span<const std::byte> bytes);
+  static Decoded Decode(std::span<const std::byte> bytes);                  // never fails; see Decoded
 };
 
 }  // namespace Tarvo::Utility

@@ -12,7 +12,7 @@ struct AchievementInfo {
   std::string sprite;       // the picture's resource name, when the asset names one; the game does not read it
   std::uint32_t count = 0;  // set in the asset; the game does not read it
 
-  friend bool operator==(const AchievementInfo&, const AchievementInfo&) = default;
+  friend bool operator==(const AchievementInfo&, const AchievementInfo&) = default;  // every field
 };
 
 }  // namespace Tarvo::Utility

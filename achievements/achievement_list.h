@@ -19,9 +19,9 @@ class AchievementList {
 
   // The asset's text parsed; nullopt (with the reason in problem) when it is no such document. Entries
   // without a text id are left out with a warning.
-  static std::optional<AchievementList> Parse(std::string_view json, std::string& problem);
+  static std::optional<AchievementList> Parse(std::string_view json, std::string& problem);  // see above
   // The asset from the resources; a missing or unreadable asset is logged as an error and gives no entries.
-  static AchievementList Load();
+  static AchievementList Load();  // never fails; see above
 };
 
 }  // namespace Tarvo::Utility

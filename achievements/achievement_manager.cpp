@@ -68,7 +68,9 @@ AchievementManager::ErrorCode AchievementManager::SetAchievement(std::string_vie
   return ErrorCode::NONE;
 }
 
-void AchievementManager::SetAchievementTrigger(std::string_view id) { (void)SetAchievement(id); }
+void AchievementManager::SetAchievementTrigger(std::string_view id) {
+  (void)SetAchievement(id);
+}
 
 AchievementManager::ErrorCode AchievementManager::ResetAchievement(std::string_view id) {
   if (!CheckExists(id)) {
@@ -119,7 +121,9 @@ std::optional<AchievementRecord> AchievementManager::GetRecord(std::string_view 
   return found->second;
 }
 
-bool AchievementManager::IsInSync() { return _inSync; }
+bool AchievementManager::IsInSync() {
+  return _inSync;
+}
 
 void AchievementManager::ResetForTesting() {
   _achieved.reset();

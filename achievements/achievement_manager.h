@@ -17,8 +17,7 @@
 
 namespace Tarvo::Utility {
 
-class AchievementManager
-    : public engine::ComponentOf<AchievementManager, SingletonNoAutoCreate<AchievementManager>> {
+class AchievementManager : public engine::ComponentOf<AchievementManager, SingletonNoAutoCreate<AchievementManager>> {
  public:
   static constexpr std::string_view kTypeName = "Tarvo.Utility.AchievementManager";  // in singleton messages
 
@@ -35,7 +34,7 @@ class AchievementManager
   void SetAchievementTrigger(std::string_view id);  // SetAchievement for UI controls and animation events
   ErrorCode ResetAchievement(std::string_view id);  // removes the record and saves
   ErrorCode SetAchievementProgress(std::string_view id, std::uint32_t progress, std::uint32_t total);  // saves
-  ErrorCode IncreaseAchievementProgress(std::string_view id, std::uint32_t total);  // does not save
+  ErrorCode IncreaseAchievementProgress(std::string_view id, std::uint32_t total);                     // does not save
   bool CheckAchievement(std::string_view id) const;  // whether the ID has a record, whatever its progress
   bool CheckExists(std::string_view id) const;       // whether the ID is defined in achievements
 
@@ -44,7 +43,7 @@ class AchievementManager
 
   // Test-only: forgets the records, the list, the sync flag and the registration, as at the start of a
   // run. The class-wide state would otherwise carry from one test into the next.
-  static void ResetForTesting();
+  static void ResetForTesting();  // test-only, see above
 
  protected:
   void OnCreate() override;   // the base step, then Init() unless an earlier manager loaded everything

@@ -47,8 +47,8 @@ Language Language::FromXml(std::string_view xml, std::string_view fileName) {
   const pugi::xml_parse_result parsed =
       document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    Warn(fileName, "is malformed (" + std::string(parsed.description()) + " at byte " +
-                       std::to_string(parsed.offset) + "); its texts read as Undefined");
+    Warn(fileName, "is malformed (" + std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset) +
+                       "); its texts read as Undefined");
     return language;
   }
   const pugi::xml_node root = document.document_element();

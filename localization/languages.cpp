@@ -5,8 +5,7 @@
 namespace Tarvo::Localization {
 namespace {
 
-constexpr std::array<std::string_view, kLanguageCount> kNames = {"en", "de", "rus", "es", "fr",
-                                                                 "it", "tr", "pt",  "nl"};
+constexpr std::array<std::string_view, kLanguageCount> kNames = {"en", "de", "rus", "es", "fr", "it", "tr", "pt", "nl"};
 
 }  // namespace
 

@@ -14,8 +14,8 @@ enum class Languages : std::int32_t { en = 0, de = 1, rus = 2, es = 3, fr = 4, i
 
 inline constexpr int kLanguageCount = 9;  // members, valued 0 to 8
 
-bool IsMember(Languages language);                           // one of the nine
-std::string ToString(Languages language);                    // the member's name; the decimal value otherwise
+bool IsMember(Languages language);                            // one of the nine
+std::string ToString(Languages language);                     // the member's name; the decimal value otherwise
 std::optional<Languages> MemberNamed(std::string_view name);  // exact case; nullopt for no member's name
 
 }  // namespace Tarvo::Localization

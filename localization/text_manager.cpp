@@ -67,15 +67,24 @@ void TextManager::LoadFontAssets() {
 
 Languages TextManager::FromSystemLanguage(engine::SystemLanguage language) {
   switch (language) {
-    case engine::SystemLanguage::Dutch: return Languages::nl;
-    case engine::SystemLanguage::French: return Languages::fr;
-    case engine::SystemLanguage::German: return Languages::de;
-    case engine::SystemLanguage::Italian: return Languages::it;
-    case engine::SystemLanguage::Portuguese: return Languages::pt;
-    case engine::SystemLanguage::Russian: return Languages::rus;
-    case engine::SystemLanguage::Spanish: return Languages::es;
-    case engine::SystemLanguage::Turkish: return Languages::tr;
-    default: return Languages::en;
+    case engine::SystemLanguage::Dutch:
+      return Languages::nl;
+    case engine::SystemLanguage::French:
+      return Languages::fr;
+    case engine::SystemLanguage::German:
+      return Languages::de;
+    case engine::SystemLanguage::Italian:
+      return Languages::it;
+    case engine::SystemLanguage::Portuguese:
+      return Languages::pt;
+    case engine::SystemLanguage::Russian:
+      return Languages::rus;
+    case engine::SystemLanguage::Spanish:
+      return Languages::es;
+    case engine::SystemLanguage::Turkish:
+      return Languages::tr;
+    default:
+      return Languages::en;
   }
 }
 
@@ -89,7 +98,9 @@ std::string TextManager::GetText(std::string_view key, Languages lan) const {
   return found == table.end() ? std::string(kUndefined) : found->second;
 }
 
-std::string TextManager::GetText(std::string_view key) const { return GetText(key, GetSelectedLanguage()); }
+std::string TextManager::GetText(std::string_view key) const {
+  return GetText(key, GetSelectedLanguage());
+}
 
 // [SECTION] the selected language
 
@@ -102,7 +113,9 @@ void TextManager::SetSelectedLanguage(Languages language) {
   if (LanguageChange.HasListeners()) LanguageChange.Raise();
 }
 
-bool TextManager::IsLanguageSet() { return engine::Prefs().HasKey(kSelectedLanguageKey); }
+bool TextManager::IsLanguageSet() {
+  return engine::Prefs().HasKey(kSelectedLanguageKey);
+}
 
 int TextManager::GetPref(std::string_view key, int dft) {
   const engine::PreferenceStore& prefs = engine::Prefs();

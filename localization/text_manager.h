@@ -25,9 +25,9 @@ namespace Tarvo::Localization {
 class TextManager : public engine::ComponentOf<TextManager, Utility::SingletonNoAutoCreate<TextManager>> {
  public:
   static constexpr std::string_view kTypeName = "Tarvo.Localization.TextManager";  // in singleton messages
-  static constexpr std::string_view kSelectedLanguageKey = "SELECTED_LANGUAGE";   // the stored Languages value
+  static constexpr std::string_view kSelectedLanguageKey = "SELECTED_LANGUAGE";    // the stored Languages value
   static constexpr std::string_view kUndefined = "Undefined";  // the text of a key or language without one
-  static constexpr std::string_view kFontNormal = "Fonts & Materials/LiberationSans SDF";    // font resource
+  static constexpr std::string_view kFontNormal = "Fonts & Materials/LiberationSans SDF";      // font resource
   static constexpr std::string_view kFontChinese = "Fonts & Materials/LiberationSansChinese";  // font resource
 
   std::vector<std::optional<std::string>> languageFiles;  // per member, in value order; nullopt: no such file
@@ -39,13 +39,13 @@ class TextManager : public engine::ComponentOf<TextManager, Utility::SingletonNo
   std::string GetText(std::string_view key, Languages lan) const;  // "Undefined" when lan or key has none
   std::string GetText(std::string_view key) const;                 // in GetSelectedLanguage()
 
-  static Languages GetSelectedLanguage();                  // the stored value, else en; kept even if no member
-  static void SetSelectedLanguage(Languages language);     // stores it, then fires LanguageChange
-  static bool IsLanguageSet();                             // whether "SELECTED_LANGUAGE" is stored
-  static Languages FromString(std::optional<std::string_view> langStr);  // names or numbers; de when unparsable
-  static int GetPref(std::string_view key, int dft);       // the stored integer, else dft
+  static Languages GetSelectedLanguage();               // the stored value, else en; kept even if no member
+  static void SetSelectedLanguage(Languages language);  // stores it, then fires LanguageChange
+  static bool IsLanguageSet();                          // whether "SELECTED_LANGUAGE" is stored
+  static Languages FromString(std::optional<std::string_view> langStr);    // names or numbers; de when unparsable
+  static int GetPref(std::string_view key, int dft);                       // the stored integer, else dft
   static void SetPrefInt(std::optional<std::string_view> key, int value);  // logged; the store saves later
-  static Languages FromSystemLanguage(engine::SystemLanguage language);  // the first start's choice
+  static Languages FromSystemLanguage(engine::SystemLanguage language);    // the first start's choice
 
   const std::shared_ptr<engine::FontAsset>& FontAssetNormal() const { return *_fontAssetNormal; }    // or null
   const std::shared_ptr<engine::FontAsset>& FontAssetChinese() const { return *_fontAssetChinese; }  // or null

@@ -7,9 +7,15 @@
 #include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
 
-int BoardSettings::CodeLength() { return Read(kCodeLength); }
-int BoardSettings::NumColors() { return Read(kNumColors); }
-int BoardSettings::NumTrials() { return Read(kNumTrials); }
+int BoardSettings::CodeLength() {
+  return Read(kCodeLength);
+}
+int BoardSettings::NumColors() {
+  return Read(kNumColors);
+}
+int BoardSettings::NumTrials() {
+  return Read(kNumTrials);
+}
 
 int BoardSettings::Read(const Range& range) {
   const engine::PreferenceStore& prefs = engine::Prefs();

@@ -7,7 +7,9 @@
 #include "engine/core/random.h"
 #include "rules/board_settings.h"
 
-CodeGenerator* CodeGenerator::Instance() { return _instance.Get(); }
+CodeGenerator* CodeGenerator::Instance() {
+  return _instance.Get();
+}
 
 void CodeGenerator::OnCreate() {
   _instance = engine::Ref<CodeGenerator>(this);  // the last one created wins

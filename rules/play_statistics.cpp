@@ -10,14 +10,14 @@
 namespace {
 
 constexpr PlayStatistics::Milestone kMilestones[] = {
-    {PlayStatistics::kTotalPlayed, 0, "beginner"},   {PlayStatistics::kTotalPlayed, 9, "novice"},
+    {PlayStatistics::kTotalPlayed, 0, "beginner"},     {PlayStatistics::kTotalPlayed, 9, "novice"},
     {PlayStatistics::kTotalPlayed, 49, "experienced"}, {PlayStatistics::kTotalPlayed, 99, "skilled"},
-    {PlayStatistics::kTotalPlayed, 249, "expert"},   {PlayStatistics::kTotalPlayed, 499, "master"},
-    {PlayStatistics::kTotalPlayed, 999, "godlike"},  {PlayStatistics::kTotalWins, 0, "win1"},
-    {PlayStatistics::kTotalWins, 4, "win5"},         {PlayStatistics::kTotalWins, 9, "win10"},
-    {PlayStatistics::kTotalWins, 49, "win50"},       {PlayStatistics::kTotalWins, 99, "win100"},
-    {PlayStatistics::kConsecutiveWins, 1, "row2"},   {PlayStatistics::kConsecutiveWins, 4, "row5"},
-    {PlayStatistics::kConsecutiveWins, 9, "row10"},  {PlayStatistics::kConsecutiveWins, 24, "row25"},
+    {PlayStatistics::kTotalPlayed, 249, "expert"},     {PlayStatistics::kTotalPlayed, 499, "master"},
+    {PlayStatistics::kTotalPlayed, 999, "godlike"},    {PlayStatistics::kTotalWins, 0, "win1"},
+    {PlayStatistics::kTotalWins, 4, "win5"},           {PlayStatistics::kTotalWins, 9, "win10"},
+    {PlayStatistics::kTotalWins, 49, "win50"},         {PlayStatistics::kTotalWins, 99, "win100"},
+    {PlayStatistics::kConsecutiveWins, 1, "row2"},     {PlayStatistics::kConsecutiveWins, 4, "row5"},
+    {PlayStatistics::kConsecutiveWins, 9, "row10"},    {PlayStatistics::kConsecutiveWins, 24, "row25"},
     {PlayStatistics::kConsecutiveWins, 49, "row50"},
 };
 
@@ -29,7 +29,9 @@ const PlayStatistics::Milestone* Find(std::string_view counter, int stored) {
 
 }  // namespace
 
-std::span<const PlayStatistics::Milestone> PlayStatistics::Milestones() { return kMilestones; }
+std::span<const PlayStatistics::Milestone> PlayStatistics::Milestones() {
+  return kMilestones;
+}
 
 void PlayStatistics::RecordWin() {
   Update(kTotalPlayed);

@@ -25,7 +25,7 @@ struct SaveGame {
   // this board can lay out: not JSON, wrong types, too deep, rows that disagree with the code, a code
   // length or row count outside the board's ranges, saveTurn not below the row count, a clue outside 0..2,
   // or a colour index below -1.
-  static std::optional<SaveGame> FromJson(std::string_view text);
+  static std::optional<SaveGame> FromJson(std::string_view text);  // the record, or nullopt: unreadable
 
-  friend bool operator==(const SaveGame&, const SaveGame&) = default;
+  friend bool operator==(const SaveGame&, const SaveGame&) = default;  // field by field
 };

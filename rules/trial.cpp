@@ -23,7 +23,9 @@ Trial::Trial(std::vector<std::int32_t> code, const CodeGenerator& secret)
   GenerateClues(secret);
 }
 
-void Trial::GenerateClues() { GenerateClues(Secret()); }
+void Trial::GenerateClues() {
+  GenerateClues(Secret());
+}
 
 void Trial::GenerateClues(const CodeGenerator& secret) {
   ENGINE_ASSERT(TriedCode.size() <= secret.code.size(),
@@ -60,9 +62,13 @@ bool Trial::CorrectCode() const {
   return static_cast<std::size_t>(slotPegs) == Secret().code.size();
 }
 
-void Trial::InitClues() { std::fill(Clues.begin(), Clues.end(), CluesState::empty); }
+void Trial::InitClues() {
+  std::fill(Clues.begin(), Clues.end(), CluesState::empty);
+}
 
-void Trial::FillColorMap() { FillColorMap(Secret().ValidColors.size()); }
+void Trial::FillColorMap() {
+  FillColorMap(Secret().ValidColors.size());
+}
 
 void Trial::FillColorMap(std::size_t validColors) {
   ColorMap.assign(validColors, 0);

@@ -13,22 +13,22 @@ class CodeGenerator;
 
 class Trial {
  public:
-  std::vector<CluesState> Clues;       // the clue pegs, ordered as above; length = guess length
+  std::vector<CluesState> Clues;        // the clue pegs, ordered as above; length = guess length
   std::vector<std::int32_t> TriedCode;  // the guess, slot 0 first; -1 for an empty slot
   std::vector<std::int32_t> ColorMap;   // ColorMap[c]: slots of TriedCode holding c, for every valid colour
 
-  Trial() = default;                            // an empty record, for the saved-game reader to fill
+  Trial() = default;                               // an empty record, for the saved-game reader to fill
   explicit Trial(std::vector<std::int32_t> code);  // takes the guess and scores it against Instance()
   Trial(std::vector<std::int32_t> code, const CodeGenerator& secret);  // the same against a given code
 
-  void GenerateClues();                            // scores TriedCode against CodeGenerator::Instance()
+  void GenerateClues();                             // scores TriedCode against CodeGenerator::Instance()
   void GenerateClues(const CodeGenerator& secret);  // scores TriedCode against secret
-  bool CorrectCode() const;                        // the win test: one correctColorSlot per code slot
-  void InitClues();                                // every entry of Clues becomes empty
-  void FillColorMap();                             // recounts ColorMap for Instance()'s valid colours
-  void FillColorMap(std::size_t validColors);      // recounts ColorMap with one entry per valid colour
-  void AddToClues(int number, CluesState state);   // writes state into the first number empty entries
-  int FindFirstClue(CluesState state) const;       // index of the first entry equal to state, or -1
+  bool CorrectCode() const;                         // the win test: one correctColorSlot per code slot
+  void InitClues();                                 // every entry of Clues becomes empty
+  void FillColorMap();                              // recounts ColorMap for Instance()'s valid colours
+  void FillColorMap(std::size_t validColors);       // recounts ColorMap with one entry per valid colour
+  void AddToClues(int number, CluesState state);    // writes state into the first number empty entries
+  int FindFirstClue(CluesState state) const;        // index of the first entry equal to state, or -1
 
-  friend bool operator==(const Trial&, const Trial&) = default;
+  friend bool operator==(const Trial&, const Trial&) = default;  // field by field
 };

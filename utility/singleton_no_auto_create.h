@@ -29,7 +29,7 @@ class SingletonNoAutoCreate : public engine::Component {
 
   // Test-only: forgets the registration and the flag, as at the start of a run. Class-wide state would
   // otherwise carry from one test into the next.
-  static void ResetForTesting();
+  static void ResetForTesting();  // test-only, see above
 
  protected:
   SingletonNoAutoCreate() = default;

@@ -32,10 +32,12 @@ void LogUsingExisting(std::string_view objectName) {
 }
 
 void LogDeletingStrays(std::string_view typeName, std::size_t count) {
-  engine::log::Error("[Singleton] Something went really wrong  - there are Objects of " + std::string(typeName) +
-                     "! " + std::to_string(count) + " Object(s) will now be deleted! Then a new one will be created.");
+  engine::log::Error("[Singleton] Something went really wrong  - there are Objects of " + std::string(typeName) + "! " +
+                     std::to_string(count) + " Object(s) will now be deleted! Then a new one will be created.");
 }
 
-std::string AutoCreatedObjectName(std::string_view typeName) { return "Singleton - " + std::string(typeName); }
+std::string AutoCreatedObjectName(std::string_view typeName) {
+  return "Singleton - " + std::string(typeName);
+}
 
 }  // namespace Tarvo::Utility::detail

@@ -14,12 +14,12 @@
 
 namespace Tarvo::Utility::detail {
 
-void LogAlreadyDestroyed(std::string_view typeName);                 // warning: flag set, live registration
-void LogMoreThanOne();                                               // error: the scene holds several
+void LogAlreadyDestroyed(std::string_view typeName);                     // warning: flag set, live registration
+void LogMoreThanOne();                                                   // error: the scene holds several
 void LogNotInitialized(std::string_view typeName, bool suggestPattern);  // information, or the warning variant
-void LogUsingExisting(std::string_view objectName);                  // information: registered from the scene
-void LogDeletingStrays(std::string_view typeName, std::size_t count);  // error: before an auto-creation
-std::string AutoCreatedObjectName(std::string_view typeName);        // "Singleton - " + type name
+void LogUsingExisting(std::string_view objectName);                      // information: registered from the scene
+void LogDeletingStrays(std::string_view typeName, std::size_t count);    // error: before an auto-creation
+std::string AutoCreatedObjectName(std::string_view typeName);            // "Singleton - " + type name
 
 // The live components of type T in the current scene, in creation order; none without a runtime.
 template <class T>

@@ -18,7 +18,9 @@ namespace {
 
 using namespace Tarvo::Localization;
 
-std::string FileName(int value) { return "text_" + ToString(static_cast<Languages>(value)); }
+std::string FileName(int value) {
+  return "text_" + ToString(static_cast<Languages>(value));
+}
 
 void BM_ParseNineLanguageFiles(benchmark::State& state) {
   std::vector<std::string> texts;

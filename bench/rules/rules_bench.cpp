@@ -45,8 +45,8 @@ class Board {
   CodeGenerator* _generator = nullptr;
 };
 
-const std::vector<std::vector<std::int32_t>> kGuesses = {
-    {3, 1, 5, 2, 2}, {5, 5, 3, 0, 1}, {2, 2, 4, 6, 7}, {1, 1, 0, 0, 3}, {3, 0, 5, 5, 1}, {7, 6, 5, 4, 3}};
+const std::vector<std::vector<std::int32_t>> kGuesses = {{3, 1, 5, 2, 2}, {5, 5, 3, 0, 1}, {2, 2, 4, 6, 7},
+                                                         {1, 1, 0, 0, 3}, {3, 0, 5, 5, 1}, {7, 6, 5, 4, 3}};
 
 void BM_ScoreOneGuess(benchmark::State& state) {
   Board board;

@@ -16,11 +16,11 @@
 
 namespace {
 
+using engine::log::Level;
+using game::test::LogRow;
 using Tarvo::Utility::AchievementFile;
 using Tarvo::Utility::AchievementManager;
 using Tarvo::Utility::AchievementRecord;
-using engine::log::Level;
-using game::test::LogRow;
 using Error = AchievementManager::ErrorCode;
 
 constexpr const char* kList = R"({"achievements":[
@@ -32,7 +32,9 @@ constexpr const char* kList = R"({"achievements":[
 const std::string kSaved = "[AchievementManager] Achievements saved...";
 const std::string kNotInSync = "[AchievementManager] Achievements are not in sync.";
 const std::string kReading = "[AchievementManager] Reading achievement list from resources";
-std::string Unknown(const std::string& id) { return "[AchievementManager] Achievement does not exist: " + id; }
+std::string Unknown(const std::string& id) {
+  return "[AchievementManager] Achievement does not exist: " + id;
+}
 
 class AchievementManagerTest : public testing::Test {
  protected:
@@ -95,12 +97,24 @@ TEST_F(AchievementManagerTest, OperationsAnswerAndSaveAsTheirTableSays) {
   };
   const std::vector<LogRow> saved{{Level::Info, kSaved}};
   const Row rows[] = {
-      {Op::Set, "win1", 0, 0, Error::NONE, AchievementRecord{1, 1}, true,
+      {Op::Set,
+       "win1",
+       0,
+       0,
+       Error::NONE,
+       AchievementRecord{1, 1},
+       true,
        {{Level::Info, "[AchievementManager] Achievement Reached: win1"}, {Level::Info, kSaved}}},
       {Op::Set, "win1", 0, 0, Error::ALREADYSET, AchievementRecord{1, 1}, false, {}},
       {Op::Set, "WIN1", 0, 0, Error::UNAVAILABLE, std::nullopt, false, {{Level::Warning, Unknown("WIN1")}}},
       {Op::Reset, "beginner", 0, 0, Error::NOTSET, std::nullopt, false, {}},
-      {Op::Reset, "win1", 0, 0, Error::NONE, std::nullopt, true,
+      {Op::Reset,
+       "win1",
+       0,
+       0,
+       Error::NONE,
+       std::nullopt,
+       true,
        {{Level::Info, "[AchievementManager] Achievement Deleted: win1"}, {Level::Info, kSaved}}},
       {Op::Reset, "nope", 0, 0, Error::UNAVAILABLE, std::nullopt, false, {{Level::Warning, Unknown("nope")}}},
       {Op::Progress, "row2", 2, 5, Error::NONE, AchievementRecord{2, 5}, true, saved},
@@ -110,10 +124,22 @@ TEST_F(AchievementManagerTest, OperationsAnswerAndSaveAsTheirTableSays) {
       {Op::Increase, "prog", 3, 0, Error::NONE, AchievementRecord{2, 3}, false, {}},
       {Op::Increase, "prog", 3, 0, Error::NONE, AchievementRecord{3, 3}, false, {}},
       {Op::Increase, "prog", 3, 0, Error::NONE, AchievementRecord{3, 3}, false, {}},  // capped at the total
-      {Op::Increase, "prog", 5, 0, Error::NONE, AchievementRecord{4, 3}, false,
+      {Op::Increase,
+       "prog",
+       5,
+       0,
+       Error::NONE,
+       AchievementRecord{4, 3},
+       false,
        {{Level::Warning, "[AchievementManager] Progress total is inconsistent!"}}},
       {Op::Increase, "nope", 3, 0, Error::UNAVAILABLE, std::nullopt, false, {{Level::Warning, Unknown("nope")}}},
-      {Op::Trigger, "beginner", 0, 0, std::nullopt, AchievementRecord{1, 1}, true,
+      {Op::Trigger,
+       "beginner",
+       0,
+       0,
+       std::nullopt,
+       AchievementRecord{1, 1},
+       true,
        {{Level::Info, "[AchievementManager] Achievement Reached: beginner"}, {Level::Info, kSaved}}},
   };
   int index = 0;
@@ -121,11 +147,21 @@ TEST_F(AchievementManagerTest, OperationsAnswerAndSaveAsTheirTableSays) {
     std::filesystem::remove(File());
     std::optional<Error> result;
     switch (row.op) {
-      case Op::Set: result = manager.SetAchievement(row.id); break;
-      case Op::Trigger: manager.SetAchievementTrigger(row.id); break;
-      case Op::Reset: result = manager.ResetAchievement(row.id); break;
-      case Op::Progress: result = manager.SetAchievementProgress(row.id, row.a, row.b); break;
-      case Op::Increase: result = manager.IncreaseAchievementProgress(row.id, row.a); break;
+      case Op::Set:
+        result = manager.SetAchievement(row.id);
+        break;
+      case Op::Trigger:
+        manager.SetAchievementTrigger(row.id);
+        break;
+      case Op::Reset:
+        result = manager.ResetAchievement(row.id);
+        break;
+      case Op::Progress:
+        result = manager.SetAchievementProgress(row.id, row.a, row.b);
+        break;
+      case Op::Increase:
+        result = manager.IncreaseAchievementProgress(row.id, row.a);
+        break;
     }
     SCOPED_TRACE("row " + std::to_string(index++) + " " + row.id);
     EXPECT_EQ(result, row.result);
@@ -157,8 +193,10 @@ TEST_F(AchievementManagerTest, RecordsAreInSyncOneFrameAfterTheFileWasRead) {
 TEST_F(AchievementManagerTest, ManagerGoneWithinItsFirstFrameLeavesTheRecordsOutOfSync) {
   // The menu is left in the frame after the one that opened it: its sequence ends with it, unresumed.
   engine::Runtime& runtime = _world->Runtime();
-  runtime.RegisterScene(0, "menu", [](engine::Runtime& r) { r.CreateObject("Menu").AddComponent<AchievementManager>(); });
-  runtime.RegisterScene(1, "board", [](engine::Runtime& r) { r.CreateObject("Board").AddComponent<AchievementManager>(); });
+  runtime.RegisterScene(0, "menu",
+                        [](engine::Runtime& r) { r.CreateObject("Menu").AddComponent<AchievementManager>(); });
+  runtime.RegisterScene(1, "board",
+                        [](engine::Runtime& r) { r.CreateObject("Board").AddComponent<AchievementManager>(); });
   runtime.LoadScene(0);
   _world->Step();
   runtime.LoadScene(1);
@@ -201,12 +239,15 @@ TEST_F(AchievementManagerTest, TruncatedFileKeepsCompleteRecordsAndTheNextSaveDr
   EXPECT_TRUE(manager.CheckAchievement("win1"));
   EXPECT_FALSE(manager.CheckAchievement("row2"));
   EXPECT_EQ(_world->TakeLog(),
-            (std::vector<LogRow>{{Level::Info, kReading},
-                                 {Level::Warning,
-                                  "[AchievementManager] Achievement file has unknown data at EOF! Bytes read: 20/20"}}));
+            (std::vector<LogRow>{
+                {Level::Info, kReading},
+                {Level::Warning, "[AchievementManager] Achievement file has unknown data at EOF! Bytes read: 20/20"}}));
   _world->Step();
   manager.SetAchievement("beginner");
-  EXPECT_EQ(FileBytes(), std::string("\x08" "beginner\x01\0\0\0\x01\0\0\0", 17) + win1);
+  EXPECT_EQ(FileBytes(), std::string("\x08"
+                                     "beginner\x01\0\0\0\x01\0\0\0",
+                                     17) +
+                             win1);
 }
 
 TEST_F(AchievementManagerTest, MissingOrBadListLeavesNoAchievementsDefined) {
@@ -217,16 +258,16 @@ TEST_F(AchievementManagerTest, MissingOrBadListLeavesNoAchievementsDefined) {
   };
   const Case cases[] = {
       {std::nullopt,
-       {{Level::Error,
-         "[AchievementList] The data asset AchievementList is missing; no achievements are defined"}},
+       {{Level::Error, "[AchievementList] The data asset AchievementList is missing; no achievements are defined"}},
        0},
       {"{\"achievements\": [",
        {{Level::Error,
          "[AchievementList] The data asset AchievementList is unreadable (not JSON); no achievements are defined"}},
        0},
       {"[1, 2]",
-       {{Level::Error, "[AchievementList] The data asset AchievementList is unreadable (no \"achievements\" array); "
-                       "no achievements are defined"}},
+       {{Level::Error,
+         "[AchievementList] The data asset AchievementList is unreadable (no \"achievements\" array); "
+         "no achievements are defined"}},
        0},
       {R"({"achievements":[{"displayName":"txtAchWin1"},{"id":"win1","count":-4}]})",
        {{Level::Warning, "[AchievementList] Entry 0 has no text \"id\"; left out"}},

@@ -9,9 +9,9 @@
 
 namespace {
 
-using Tarvo::Localization::Language;
 using engine::log::Level;
 using game::test::LogRow;
+using Tarvo::Localization::Language;
 
 std::string Document(const std::string& children, const std::string& attributes = R"(ID="4" LANG="French")") {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Language " + attributes + ">\n" + children + "\n</Language>\n";

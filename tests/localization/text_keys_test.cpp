@@ -21,8 +21,7 @@ TEST(TextKeysTest, EveryKeyTheCodeUsesExistsInEveryLanguage) {
   world.Prefs().SetInt("SELECTED_LANGUAGE", 0);
   TextManager& manager = world.Runtime().CreateObject("TextManager").AddComponent<TextManager>();
 
-  std::vector<std::string> keys(Tarvo::Localization::kFixedTextKeys.begin(),
-                                Tarvo::Localization::kFixedTextKeys.end());
+  std::vector<std::string> keys(Tarvo::Localization::kFixedTextKeys.begin(), Tarvo::Localization::kFixedTextKeys.end());
   const Tarvo::Utility::AchievementList list = Tarvo::Utility::AchievementList::Load();
   ASSERT_FALSE(list.achievements.empty());
   for (const auto& info : list.achievements) keys.push_back(info.displayName);

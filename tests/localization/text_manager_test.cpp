@@ -14,10 +14,10 @@
 
 namespace {
 
-using Tarvo::Localization::Languages;
-using Tarvo::Localization::TextManager;
 using engine::log::Level;
 using game::test::LogRow;
+using Tarvo::Localization::Languages;
+using Tarvo::Localization::TextManager;
 
 constexpr const char* kCodes[] = {"en", "de", "rus", "es", "fr", "it", "tr", "pt", "nl"};
 
@@ -79,9 +79,8 @@ TEST_F(TextManagerTest, LookupsFallBackToUndefined) {
     std::string text;
   };
   const Case cases[] = {
-      {std::nullopt, "a", "en:a"}, {1, "onlyDe", "nur Deutsch"}, {8, "onlyDe", "Undefined"},
-      {8, "b", "nl:b"},            {4, "", "Undefined"},         {4, "A", "Undefined"},
-      {9, "a", "Undefined"},       {-1, "a", "Undefined"},
+      {std::nullopt, "a", "en:a"}, {1, "onlyDe", "nur Deutsch"}, {8, "onlyDe", "Undefined"}, {8, "b", "nl:b"},
+      {4, "", "Undefined"},        {4, "A", "Undefined"},        {9, "a", "Undefined"},      {-1, "a", "Undefined"},
   };
   for (const Case& c : cases) {
     if (c.selected) _world->Prefs().SetInt("SELECTED_LANGUAGE", *c.selected);
@@ -151,11 +150,11 @@ TEST_F(TextManagerTest, FromStringParsesNamesAndNumbers) {
     bool logs;
   };
   const Case cases[] = {
-      {"fr", Languages::fr, false},     {"3", Languages::es, false},     {" nl ", Languages::nl, false},
-      {"+7", Languages::pt, false},     {"fr, de", Languages::it, false},  // 4 | 1
-      {"2,1", Languages::es, false},    {"42", Languages::de, false},    {"-1", Languages::de, false},
-      {"xx", Languages::de, true},      {"FR", Languages::de, true},     {"", Languages::de, true},
-      {"fr,", Languages::de, true},     {"3x", Languages::de, true},     {"99999999999", Languages::de, true},
+      {"fr", Languages::fr, false},        {"3", Languages::es, false},      {" nl ", Languages::nl, false},
+      {"+7", Languages::pt, false},        {"fr, de", Languages::it, false},  // 4 | 1
+      {"2,1", Languages::es, false},       {"42", Languages::de, false},     {"-1", Languages::de, false},
+      {"xx", Languages::de, true},         {"FR", Languages::de, true},      {"", Languages::de, true},
+      {"fr,", Languages::de, true},        {"3x", Languages::de, true},      {"99999999999", Languages::de, true},
       {std::nullopt, Languages::de, true},
   };
   for (const Case& c : cases) {
@@ -183,7 +182,8 @@ TEST_F(TextManagerTest, MissingOrMalformedFilesKeepTheirPlaceEmpty) {
   EXPECT_EQ(manager.GetText("a", Languages::nl), "nl:a");
   const std::vector<LogRow> log = _world->TakeLog();
   ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0], (LogRow{Level::Warning, "[TextManager] Language file text_rus is missing; its texts read as Undefined"}));
+  EXPECT_EQ(log[0],
+            (LogRow{Level::Warning, "[TextManager] Language file text_rus is missing; its texts read as Undefined"}));
   EXPECT_TRUE(log[1].text.starts_with("[TextManager] Language file text_tr is malformed")) << log[1].text;
 }
 

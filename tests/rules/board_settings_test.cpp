@@ -22,7 +22,9 @@ struct SettingCase {
   const char* warning;  // nullptr: nothing logged
 };
 
-void PrintTo(const SettingCase& c, std::ostream* out) { *out << c.key << " -> " << c.expected; }
+void PrintTo(const SettingCase& c, std::ostream* out) {
+  *out << c.key << " -> " << c.expected;
+}
 
 class BoardSettingsTest : public testing::TestWithParam<SettingCase> {};
 
@@ -34,7 +36,7 @@ TEST_P(BoardSettingsTest, ReadsDefaultsAndClamps) {
   world.TakeLog();
 
   const std::string key = c.key;
-  const int read = key == "CodeLength" ? BoardSettings::CodeLength()
+  const int read = key == "CodeLength"  ? BoardSettings::CodeLength()
                    : key == "NumColors" ? BoardSettings::NumColors()
                                         : BoardSettings::NumTrials();
   EXPECT_EQ(read, c.expected);

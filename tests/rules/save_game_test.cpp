@@ -40,9 +40,10 @@ class SaveGameTest : public testing::Test {
 
 TEST_F(SaveGameTest, WritesTheCompactTextWithKeysInFieldOrder) {
   const SaveGame game = Played({3, 0, 5, 5, 1}, {{3, 1, 5, 2, 2}}, 12);
-  EXPECT_EQ(game.ToJson(), R"({"saveCode":[3,0,5,5,1],"saveTrial":[)" +
-                               Rows(R"({"Clues":[2,2,1,0,0],"TriedCode":[3,1,5,2,2],"ColorMap":[0,1,2,1,0,1,0,0]})", 11) +
-                               R"(],"saveTurn":1,"numTurns":0,"numColors":8})");
+  EXPECT_EQ(game.ToJson(),
+            R"({"saveCode":[3,0,5,5,1],"saveTrial":[)" +
+                Rows(R"({"Clues":[2,2,1,0,0],"TriedCode":[3,1,5,2,2],"ColorMap":[0,1,2,1,0,1,0,0]})", 11) +
+                R"(],"saveTurn":1,"numTurns":0,"numColors":8})");
 }
 
 TEST_F(SaveGameTest, ReadsBackWhatItWrote) {
@@ -94,18 +95,22 @@ TEST_F(SaveGameTest, RefusesTextsThatAreNoGameOfThisBoard) {
       {"saveTurn negative", game("[1,3,2]", Rows(row, 3), "-1")},
       {"saveTurn is text", game("[1,3,2]", Rows(row, 3), "\"1\"")},
       {"saveTurn missing", R"({"saveCode":[1,3,2],"saveTrial":[)" + Rows(row, 3) + "]}"},
-      {"numColors is text", R"({"saveCode":[1,3,2],"saveTrial":[)" + Rows(row, 3) + R"(],"saveTurn":1,"numColors":"4"})"},
+      {"numColors is text",
+       R"({"saveCode":[1,3,2],"saveTrial":[)" + Rows(row, 3) + R"(],"saveTurn":1,"numColors":"4"})"},
       {"played row is null", game("[1,3,2]", Rows("null", 3), "1")},
       {"unplayed row is a number", game("[1,3,2]", row + ",7,7,7", "1")},
-      {"clues shorter than the code", game("[1,3,2]", Rows(R"({"Clues":[2,1],"TriedCode":[1,2,3],"ColorMap":[]})", 3), "1")},
+      {"clues shorter than the code",
+       game("[1,3,2]", Rows(R"({"Clues":[2,1],"TriedCode":[1,2,3],"ColorMap":[]})", 3), "1")},
       {"guess longer than the code",
        game("[1,3,2]", Rows(R"({"Clues":[2,1,0],"TriedCode":[1,2,3,0],"ColorMap":[]})", 3), "1")},
       {"clue 3", game("[1,3,2]", Rows(R"({"Clues":[3,1,0],"TriedCode":[1,2,3],"ColorMap":[]})", 3), "1")},
       {"clue -1", game("[1,3,2]", Rows(R"({"Clues":[-1,1,0],"TriedCode":[1,2,3],"ColorMap":[]})", 3), "1")},
-      {"guess colour below -1", game("[1,3,2]", Rows(R"({"Clues":[0,0,0],"TriedCode":[1,-5,3],"ColorMap":[]})", 3), "1")},
-      {"colour maps of two lengths", game("[1,3,2]", row + "," + R"({"Clues":[0,0,0],"TriedCode":[0,0,0],"ColorMap":[3]})" +
-                                                          "," + Rows("", 2), "2")},
-      {"negative colour count", game("[1,3,2]", Rows(R"({"Clues":[0,0,0],"TriedCode":[0,0,0],"ColorMap":[-3]})", 3), "1")},
+      {"guess colour below -1",
+       game("[1,3,2]", Rows(R"({"Clues":[0,0,0],"TriedCode":[1,-5,3],"ColorMap":[]})", 3), "1")},
+      {"colour maps of two lengths",
+       game("[1,3,2]", row + "," + R"({"Clues":[0,0,0],"TriedCode":[0,0,0],"ColorMap":[3]})" + "," + Rows("", 2), "2")},
+      {"negative colour count",
+       game("[1,3,2]", Rows(R"({"Clues":[0,0,0],"TriedCode":[0,0,0],"ColorMap":[-3]})", 3), "1")},
       {"missing TriedCode", game("[1,3,2]", Rows(R"({"Clues":[2,1,0],"ColorMap":[]})", 3), "1")},
   };
   for (const Case& c : cases) {

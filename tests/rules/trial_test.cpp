@@ -45,14 +45,14 @@ TEST_F(TrialTest, WorkedExamples) {
       {{3, 0, 5, 5, 1}, {5, 5, 3, 0, 1}, Clues({2, 1, 1, 1, 1}), false},
       {{3, 0, 5, 5, 1}, {3, 0, 5, 5, 1}, Clues({2, 2, 2, 2, 2}), true},
       {{3, 0, 5, 5, 1}, {2, 2, 4, 6, 7}, Clues({0, 0, 0, 0, 0}), false},
-      {{1, 1, 2, 2, 3}, {1, 2, 1, 2, 1}, Clues({2, 2, 1, 1, 0}), false},   // guess repeats 1 more than the code
-      {{0, 0, 0, 0, 0}, {0, 1, 0, 2, 0}, Clues({2, 2, 2, 0, 0}), false},   // code repeats 0 more than the guess
-      {{4, 4, 7, 7, 2}, {7, 7, 4, 4, 4}, Clues({1, 1, 1, 1, 0}), false},   // right colours, no right slot
-      {{6, 1, 0, 3}, {1, 6, 3, 0}, Clues({1, 1, 1, 1}), false},            // a full row of colour pegs is no win
+      {{1, 1, 2, 2, 3}, {1, 2, 1, 2, 1}, Clues({2, 2, 1, 1, 0}), false},  // guess repeats 1 more than the code
+      {{0, 0, 0, 0, 0}, {0, 1, 0, 2, 0}, Clues({2, 2, 2, 0, 0}), false},  // code repeats 0 more than the guess
+      {{4, 4, 7, 7, 2}, {7, 7, 4, 4, 4}, Clues({1, 1, 1, 1, 0}), false},  // right colours, no right slot
+      {{6, 1, 0, 3}, {1, 6, 3, 0}, Clues({1, 1, 1, 1}), false},           // a full row of colour pegs is no win
       {{2, 2, 2}, {2, 3, 3}, Clues({2, 0, 0}), false},
-      {{2, 2, 2}, {2, 2, 2}, Clues({2, 2, 2}), true},                      // three slots: three slot pegs win
+      {{2, 2, 2}, {2, 2, 2}, Clues({2, 2, 2}), true},                       // three slots: three slot pegs win
       {{3, 0, 5, 5, 1}, {-1, 0, 5, -1, 1}, Clues({2, 2, 2, 0, 0}), false},  // empty slots earn nothing
-      {{0, 1}, {7, 6}, Clues({0, 0}), false},                              // colours outside the two in play
+      {{0, 1}, {7, 6}, Clues({0, 0}), false},                               // colours outside the two in play
       {{-1, -1, -1}, {-1, 5, -1}, Clues({2, 0, 0}), false},  // a cleared code: empty slots agree, no colour peg
   };
   for (const Case& c : cases) {
@@ -88,8 +88,8 @@ TEST_F(TrialTest, MatchesPlainCountingOnRandomGuesses) {
     int matched = 0;
     for (int i = 0; i < length; ++i) exact += guess[static_cast<std::size_t>(i)] == code[static_cast<std::size_t>(i)];
     for (int c = 0; c < colours; ++c)
-      matched += static_cast<int>(std::min(std::count(code.begin(), code.end(), c),
-                                           std::count(guess.begin(), guess.end(), c)));
+      matched += static_cast<int>(
+          std::min(std::count(code.begin(), code.end(), c), std::count(guess.begin(), guess.end(), c)));
     std::vector<CluesState> expected(static_cast<std::size_t>(length), CluesState::empty);
     std::fill_n(expected.begin(), matched, CluesState::correctColor);
     std::fill_n(expected.begin(), exact, CluesState::correctColorSlot);

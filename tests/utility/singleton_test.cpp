@@ -140,8 +140,8 @@ TEST_F(SingletonTest, SecondComponentIsRemovedAtTheEndOfTheFrame) {
   // first again by the scene search, and the one after that sees a live registration with the flag set.
   EXPECT_EQ(Placed::Instance(), &first);
   EXPECT_EQ(Placed::Instance(), nullptr);
-  EXPECT_EQ(_world.TakeLog(), (std::vector<LogRow>{{Level::Info, kUsing + "First"},
-                                                   {Level::Warning, AlreadyDestroyed("Tests.Placed")}}));
+  EXPECT_EQ(_world.TakeLog(),
+            (std::vector<LogRow>{{Level::Info, kUsing + "First"}, {Level::Warning, AlreadyDestroyed("Tests.Placed")}}));
 }
 
 TEST_F(SingletonTest, SeveralPlacedAndNoneRegisteredTakesTheFirstWithAnError) {
@@ -234,8 +234,8 @@ TEST_F(SingletonTest, PatternQuittingFlagWarnsWhileARegistrationIsLive) {
   _world.Step();
   EXPECT_EQ(Found::Instance(), &first);  // the registration was cleared: found again
   EXPECT_EQ(Found::Instance(), nullptr);
-  EXPECT_EQ(_world.TakeLog(), (std::vector<LogRow>{{Level::Info, kUsing + "First"},
-                                                   {Level::Warning, AlreadyDestroyed("Tests.Found")}}));
+  EXPECT_EQ(_world.TakeLog(),
+            (std::vector<LogRow>{{Level::Info, kUsing + "First"}, {Level::Warning, AlreadyDestroyed("Tests.Found")}}));
 }
 
 TEST_F(SingletonTest, LockIsReentrantForTheThreadHoldingIt) {
