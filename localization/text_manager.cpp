@@ -56,7 +56,13 @@ void TextManager::OnCreate() {
   }
 
   LoadFontAssets();
-  if (!IsLanguageSet()) SetSelectedLanguage(FromSystemLanguage(engine::Device::SystemLanguage()));
+  if (!IsLanguageSet()) {
+    SetSelectedLanguage(FromSystemLanguage(engine::Device::SystemLanguage()));
+  } else if (!IsMember(GetSelectedLanguage())) {
+    // Kept as stored (a later choice in the menu replaces it), but said once: every text reads as Undefined.
+    engine::log::Warning("[TextManager] SELECTED_LANGUAGE " + ToString(GetSelectedLanguage()) +
+                         " is no language; texts read as Undefined until one is chosen");
+  }
 }
 
 void TextManager::LoadFontAssets() {

@@ -122,6 +122,15 @@ TEST_F(TextManagerTest, LaterStartKeepsTheStoredLanguage) {
   EXPECT_FALSE(asked);
   EXPECT_EQ(TextManager::GetSelectedLanguage(), Languages::it);
   EXPECT_TRUE(_world->TakeLog().empty());
+
+  // A stored value that is no language stays, and is reported once per manager.
+  _world->Prefs().SetInt("SELECTED_LANGUAGE", 9);
+  TextManager& manager = Open();
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(manager.GetText("a"), "Undefined");
+  EXPECT_EQ(_world->TakeLog(), (std::vector<LogRow>{{Level::Warning,
+                                                     "[TextManager] SELECTED_LANGUAGE 9 is no language; texts read as "
+                                                     "Undefined until one is chosen"}}));
 }
 
 TEST_F(TextManagerTest, SetSelectedLanguageStoresLogsAndTellsListenersInOrder) {
