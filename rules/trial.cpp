@@ -33,16 +33,17 @@ void Trial::GenerateClues(const CodeGenerator& secret) {
   Clues.assign(TriedCode.size(), CluesState::empty);  // InitClues, sized to the guess for a refilled record
   FillColorMap(secret.ValidColors.size());
 
-  // Colour matches: per colour in play, as many pegs as the smaller of the two counts. Entries fill from the
-  // front (what AddToClues does), so the first empty entry is always at index `filled`.
-  const std::size_t colours = secret.ColorMap.size();
-  std::size_t filled = 0;
-  for (std::size_t c = 0; c < colours && filled < Clues.size(); ++c) {
+  // Colour matches: per colour in play, as many pegs as the smaller of the two counts. AddToClues fills
+  // from the front, so the pegs are one run at the front, capped at the guess length.
+  const std::size_t colours = std::min(secret.ColorMap.size(), ColorMap.size());  // beyond: the guess has none
+  std::size_t matched = 0;
+  for (std::size_t c = 0; c < colours; ++c) {
     const int inCode = secret.ColorMap[c];
-    const int inGuess = c < ColorMap.size() ? ColorMap[c] : 0;
-    for (int n = std::min(inCode, inGuess); n > 0 && filled < Clues.size(); --n)
-      Clues[filled++] = CluesState::correctColor;
+    const int inGuess = ColorMap[c];
+    if (inCode >= 1 && inGuess >= 1) matched += static_cast<std::size_t>(std::min(inCode, inGuess));
   }
+  const std::size_t filled = std::min(matched, Clues.size());
+  std::fill_n(Clues.begin(), filled, CluesState::correctColor);
 
   // Exact matches turn the first colour peg into a slot peg, which keeps the slot pegs at the front; with
   // no colour peg left (only possible against a cleared code) entry 0 is set, as FindFirstClue's -1 says.
@@ -73,7 +74,8 @@ void Trial::FillColorMap() {
 void Trial::FillColorMap(std::size_t validColors) {
   ColorMap.assign(validColors, 0);
   for (const std::int32_t colour : TriedCode)
-    if (colour >= 0 && static_cast<std::size_t>(colour) < validColors) ++ColorMap[static_cast<std::size_t>(colour)];
+    // One unsigned test also refuses -1: it wraps to the largest size_t.
+    if (static_cast<std::size_t>(colour) < validColors) ++ColorMap[static_cast<std::size_t>(colour)];
 }
 
 void Trial::AddToClues(int number, CluesState state) {
