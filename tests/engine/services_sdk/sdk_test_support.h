@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -54,6 +55,26 @@ inline void WriteText(const std::filesystem::path& file, std::string_view text) 
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
 }
+
+// Sets (or, with nullptr, unsets) an environment variable for the life of the object.
+class EnvOverride {
+ public:
+  EnvOverride(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~EnvOverride() {
+    if (_old) ::setenv(_name, _old->c_str(), 1);
+    else ::unsetenv(_name);
+  }
+  EnvOverride(const EnvOverride&) = delete;
+  EnvOverride& operator=(const EnvOverride&) = delete;
+
+ private:
+  const char* _name;
+  std::optional<std::string> _old;
+};
 
 // One "device": a data folder that outlives runs of the app, the preference store opened from it, the log.
 class DeviceSandbox {

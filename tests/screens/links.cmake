@@ -1,0 +1,3 @@
+vaskor_add_test(screens_links_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/social_media_share_test.cpp
+  LIBS game_screens_links)
