@@ -163,10 +163,10 @@ void UiSystem::HandlePointer(Runtime& runtime) {
           Collect(runtime, Pass::Layout);
           stale = false;
         }
+        _focusVisible = false;   // touch in use: the ring is for the keyboard
         const Target* hit = FindTarget(touch.position);
         if (!hit) break;
         input.Claim(touch.fingerId);
-        _focusVisible = false;
         Component* component = hit->component.Get();
         auto* handler = dynamic_cast<UiPointerTarget*>(component);
         if (!handler || !handler->TakesPress()) break;

@@ -1,0 +1,234 @@
+// Labels laid out with the real font: wrapping, line breaks, the fits test, auto-sizing, alignment,
+// links and their hit test, and glyphs for every script the game ships.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/plain_text_label.h"
+#include "engine/ui/ui_resources.h"
+#include "engine/ui/utf8.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace engine::test {
+namespace {
+
+class LabelTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    ASSERT_TRUE(UiResources::Get().Fonts().HasFont()) << "Liberation Sans must be installed (scripts/deps.txt)";
+  }
+  template <class T = RichTextLabel>
+  T& Label(const std::string& text, Vec2 size, float fontSize = 48.0f) {
+    SceneObject& object = Panel("label", {0, 0}, size);
+    T& label = object.AddComponent<T>();
+    label.fontSize = fontSize;
+    label.SetText(text);
+    return label;
+  }
+  static UiRect InkBounds(const TextLayout& layout) {
+    if (layout.glyphs.empty()) return {};
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const LaidGlyph& g : layout.glyphs) {
+      lo = glm::min(lo, g.rect.Min());
+      hi = glm::max(hi, g.rect.Max());
+    }
+    return UiRect::FromMinMax(lo, hi);
+  }
+};
+
+TEST_F(LabelTest, WrapsAtBlanksInsideANarrowBoxAndTellsWhetherItFits) {
+  const std::string text = "one two three four five six seven eight";
+  auto& label = Label(text, {300, 600});
+  const TextLayout& layout = label.CurrentLayout();
+  EXPECT_GE(layout.lineCount, 3);
+  const UiRect ink = InkBounds(layout);
+  EXPECT_GE(ink.x, 0.0f);
+  EXPECT_LE(ink.XMax(), 300.0f);
+  EXPECT_TRUE(label.TextFits());
+
+  struct Row {
+    Vec2 box;
+    bool wrap;
+    bool fits;
+    const char* why;
+  };
+  const Row rows[] = {
+      {{300, 600}, true, true, "tall enough for every line"},
+      {{300, 120}, true, false, "too short for the wrapped lines"},
+      {{300, 600}, false, false, "one line much wider than the box"},
+      {{1000, 80}, false, true, "one line that fits"},
+  };
+  for (const Row& row : rows) {
+    label.Owner().GetComponent<RectLayout>()->SetSizeDelta(row.box);
+    label.enableWordWrapping = row.wrap;
+    EXPECT_EQ(label.TextFits(), row.fits) << row.why;
+  }
+}
+
+TEST_F(LabelTest, LineBreaksAndWordsThatCannotBreak) {
+  struct Row {
+    const char* text;
+    Vec2 box;
+    int lines;   // negative: at least that many
+  };
+  const Row rows[] = {
+      {"a\nb", {800, 400}, 2},
+      {"a\r\nb", {800, 400}, 2},
+      {"a\r\n\r\nb", {800, 400}, 3},
+      {"alpha beta", {800, 400}, 1},
+      {"alpha beta", {200, 400}, 2},      // each word fits, both do not
+      {"abcdefghijklmnopqrstuvwxyz", {200, 800}, -3},  // broken between letters: 3 or more lines
+  };
+  for (const Row& row : rows) {
+    auto& label = Label(row.text, row.box);
+    if (row.lines > 0) {
+      EXPECT_EQ(label.LineCount(), row.lines) << row.text << " in " << row.box.x;
+    } else {
+      EXPECT_GE(label.LineCount(), -row.lines) << row.text << " in " << row.box.x;
+    }
+    EXPECT_LE(InkBounds(label.CurrentLayout()).XMax(), row.box.x + 1.0f) << row.text;
+  }
+  // Lines stack downwards: the second line's ink lies below the first's.
+  auto& twoLines = Label("Ag\nAg", {800, 400});
+  const auto& glyphs = twoLines.CurrentLayout().glyphs;
+  ASSERT_EQ(glyphs.size(), 4u);
+  EXPECT_LT(glyphs[2].rect.YMax(), glyphs[0].rect.y + 1.0f);
+}
+
+TEST_F(LabelTest, AlignmentPlacesTheTextInTheBox) {
+  struct Row {
+    HorizontalAlignment h;
+    VerticalAlignment v;
+    float expectLeft, expectRight, expectBottom, expectTop;   // -1: not checked
+  };
+  auto& label = Label("Middle", {800, 400});
+  const Row rows[] = {
+      {HorizontalAlignment::Left, VerticalAlignment::Top, 0, -1, -1, 400},
+      {HorizontalAlignment::Right, VerticalAlignment::Bottom, -1, 800, 0, -1},
+  };
+  for (const Row& row : rows) {
+    label.horizontalAlignment = row.h;
+    label.verticalAlignment = row.v;
+    const UiRect ink = InkBounds(label.CurrentLayout());
+    if (row.expectLeft >= 0) {
+      EXPECT_NEAR(ink.x, row.expectLeft, 8.0f);
+    }
+    if (row.expectRight >= 0) {
+      EXPECT_NEAR(ink.XMax(), row.expectRight, 8.0f);
+    }
+    if (row.expectBottom >= 0) {
+      EXPECT_NEAR(ink.y, row.expectBottom, 16.0f);   // the descender's room
+    }
+    if (row.expectTop >= 0) {
+      EXPECT_NEAR(ink.YMax(), row.expectTop, 16.0f);    // the ascender's room
+    }
+  }
+  label.horizontalAlignment = HorizontalAlignment::Center;
+  label.verticalAlignment = VerticalAlignment::Middle;
+  const UiRect ink = InkBounds(label.CurrentLayout());
+  EXPECT_NEAR(ink.Center().x, 400.0f, 3.0f);
+  EXPECT_NEAR(ink.Center().y, 200.0f, 12.0f);
+}
+
+TEST_F(LabelTest, AutoSizingShrinksUntilTheTextFits) {
+  const std::string text = "A long achievement title that needs two lines or a smaller size";
+  auto& fixed = Label(text, {500, 110}, 60.0f);
+  EXPECT_FALSE(fixed.TextFits());
+  auto& shrinking = Label(text, {500, 110}, 60.0f);
+  shrinking.enableAutoSizing = true;
+  shrinking.fontSizeMin = 12.0f;
+  EXPECT_TRUE(shrinking.TextFits());
+  EXPECT_LT(shrinking.DrawnFontSize(), 60.0f);
+  EXPECT_GE(shrinking.DrawnFontSize(), 12.0f);
+  // The largest size that fits: one size up does not.
+  auto& oneUp = Label(text, {500, 110}, shrinking.DrawnFontSize() + 1.0f);
+  EXPECT_FALSE(oneUp.TextFits());
+  // A minimum that cannot fit stays at the minimum and says so.
+  shrinking.fontSizeMin = 58.0f;
+  EXPECT_EQ(shrinking.DrawnFontSize(), 58.0f);
+  EXPECT_FALSE(shrinking.TextFits());
+}
+
+TEST_F(LabelTest, TwoLinksHitTestEachAndNothingBetweenThem) {
+  auto& label = Label("<link=\"first\">First</link> and then <link=\"second\">Second</link>", {1000, 100});
+  const TextLayout& layout = label.CurrentLayout();
+  ASSERT_EQ(layout.links.size(), 2u);
+  const UiRect origin = label.Owner().GetComponent<RectLayout>()->ScreenRect();
+  const UiRect first = layout.links[0].rect.Offset(origin.Min());
+  const UiRect second = layout.links[1].rect.Offset(origin.Min());
+  EXPECT_LT(first.XMax(), second.x);
+  EXPECT_EQ(label.FindIntersectingLink(first.Center()), 0);
+  EXPECT_EQ(label.FindIntersectingLink(second.Center()), 1);
+  EXPECT_EQ(label.LinkId(0), "first");
+  EXPECT_EQ(label.LinkId(1), "second");
+  const Vec2 between{(first.XMax() + second.x) * 0.5f, first.Center().y};
+  EXPECT_EQ(label.FindIntersectingLink(between), -1);
+  EXPECT_EQ(label.FindIntersectingLink({first.Center().x, origin.YMax() + 50.0f}), -1);   // above the label
+  EXPECT_EQ(label.LinkCount(), 2);
+}
+
+TEST_F(LabelTest, ALinkWrappedOverTwoLinesIsHitOnBoth) {
+  auto& label = Label("Read <link=\"rules\">the whole rule book</link>", {330, 400});
+  const TextLayout& layout = label.CurrentLayout();
+  ASSERT_GE(layout.links.size(), 2u);
+  const Vec2 origin = label.Owner().GetComponent<RectLayout>()->ScreenRect().Min();
+  for (const LinkBox& box : layout.links) EXPECT_EQ(label.FindIntersectingLink(box.rect.Center() + origin), 0);
+  EXPECT_NE(layout.links[0].rect.y, layout.links[1].rect.y);
+}
+
+TEST_F(LabelTest, PlainLabelShowsTagsAsText) {
+  auto& plain = Label<PlainTextLabel>("<b>x</b>", {800, 100});
+  auto& rich = Label<RichTextLabel>("<b>x</b>", {800, 100});
+  EXPECT_EQ(plain.CurrentLayout().glyphs.size(), 8u);
+  EXPECT_EQ(rich.CurrentLayout().glyphs.size(), 1u);
+  EXPECT_EQ(plain.Text(), "<b>x</b>");
+  plain.SetText("changed");
+  EXPECT_EQ(plain.Text(), "changed");
+  EXPECT_EQ(plain.CurrentLayout().glyphs.size(), 7u);
+}
+
+TEST_F(LabelTest, EveryShippedScriptHasGlyphsAndAMissingOneIsABox) {
+  FontLibrary& fonts = UiResources::Get().Fonts();
+  const char* texts[] = {"Straße café garçon São João", "ğĞşŞıİüÜöÖçÇ", "Привет, мир! Ёё Щщ", "¿Qué? «Oui» „Ja“ — €"};
+  for (const char* text : texts) {
+    for (char32_t c : utf8::Decode(text)) {
+      if (c == U' ') continue;
+      for (FontStyle style : {FontStyle::Regular, FontStyle::Bold, FontStyle::Italic}) {
+        const GlyphInfo& glyph = fonts.Glyph(style, 40, c);
+        EXPECT_FALSE(glyph.missing) << "U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_GT(glyph.width * glyph.height, 0) << "U+" << std::hex << static_cast<unsigned>(c);
+      }
+    }
+  }
+  // A code point no face has (private use) is drawn as a hollow box: ink on its edge, none in its middle.
+  const GlyphInfo& box = fonts.Glyph(FontStyle::Regular, 40, U'\U000F0001');
+  EXPECT_TRUE(box.missing);
+  ASSERT_GT(box.width, 4);
+  const auto& pixels = fonts.Atlas().Texture()->Pixels();
+  const auto atlasWidth = static_cast<std::size_t>(fonts.Atlas().Texture()->Width());
+  auto texel = [&](int x, int y) {
+    return pixels[static_cast<std::size_t>(box.region.y + y) * atlasWidth + static_cast<std::size_t>(box.region.x + x)];
+  };
+  EXPECT_EQ(texel(0, box.height / 2), 255);
+  EXPECT_EQ(texel(box.width / 2, box.height / 2), 0);
+  // A label with such characters and broken bytes still lays out, a box for each.
+  auto& label = Label("ok \xF3\xB0\x80\x81 \xFF!", {800, 100});
+  EXPECT_EQ(label.CurrentLayout().glyphs.size(), 5u);
+}
+
+TEST_F(LabelTest, GlyphsAreRasterisedAtTheDrawnPixelSize) {
+  auto& label = Label("H", {800, 200}, 100.0f);
+  const float big = label.CurrentLayout().glyphs.at(0).rect.height;
+  Screen::SetSize(540, 960);   // the canvas halves: the glyph is drawn from a bitmap half as tall
+  const float small = label.CurrentLayout().glyphs.at(0).rect.height;
+  EXPECT_NEAR(small, big * 0.5f, 2.0f);
+  EXPECT_NEAR(big, 69.0f, 3.0f);   // Liberation Sans capitals are 0.69 em
+  // Bold has its own (wider) face.
+  FontLibrary& fonts = UiResources::Get().Fonts();
+  EXPECT_GT(fonts.Glyph(FontStyle::Bold, 50, U'm').advance, fonts.Glyph(FontStyle::Regular, 50, U'm').advance);
+}
+
+}  // namespace
+}  // namespace engine::test
