@@ -21,12 +21,12 @@ int BoardSettings::Read(const Range& range) {
   const engine::PreferenceStore& prefs = engine::Prefs();
   if (!prefs.HasKey(range.key)) return range.fallback;
   const std::string key(range.key);
-  // GetInt answers the default for a text value: two different defaults tell a text from a stored number.
-  const int value = prefs.GetInt(range.key, INT_MIN);
-  if (value == INT_MIN && prefs.GetInt(range.key, INT_MAX) == INT_MAX) {
+  const std::optional<int> stored = prefs.TryGetInt(range.key);
+  if (!stored) {
     engine::log::Warning("[BoardSettings] " + key + " holds no integer; using " + std::to_string(range.fallback));
     return range.fallback;
   }
+  const int value = *stored;
   if (range.Contains(value)) return value;
   const int clamped = std::clamp(value, range.min, range.max);
   engine::log::Warning("[BoardSettings] " + key + " " + std::to_string(value) + " is outside " +

@@ -53,11 +53,9 @@ void PlayStatistics::Update(std::string_view counter) {
     if (const Milestone* first = Find(counter, 0)) Award(first->id);
     return;
   }
-  int stored = prefs.GetInt(counter, INT_MIN);
-  if (stored == INT_MIN && prefs.GetInt(counter, INT_MAX) == INT_MAX) {
-    engine::log::Warning("[PlayStatistics] " + std::string(counter) + " holds no integer; counting from 0");
-    stored = 0;
-  }
+  const std::optional<int> value = prefs.TryGetInt(counter);
+  if (!value) engine::log::Warning("[PlayStatistics] " + std::string(counter) + " holds no integer; counting from 0");
+  const int stored = value.value_or(0);
   if (const Milestone* reached = Find(counter, stored)) Award(reached->id);
   if (stored < INT_MAX) prefs.SetInt(counter, stored + 1);  // an edited store at the top stays there
 }

@@ -106,11 +106,15 @@ std::filesystem::path PreferenceStore::DefaultFile() { return DataFolder() / kFi
 
 bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
-int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+std::optional<int> PreferenceStore::TryGetInt(std::string_view key) const {
   const auto it = _values.find(key);
-  if (it == _values.end()) return defaultValue;
+  if (it == _values.end()) return std::nullopt;
   const int* value = std::get_if<int>(&it->second);
-  return value ? *value : defaultValue;
+  return value ? std::optional<int>(*value) : std::nullopt;
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+  return TryGetInt(key).value_or(defaultValue);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {

@@ -36,6 +36,7 @@ class PreferenceStore {
   static std::filesystem::path DefaultFile();              // DataFolder() / "preferences.sqlite3"
 
   bool HasKey(std::string_view key) const;                                    // holds a value of either type
+  std::optional<int> TryGetInt(std::string_view key) const;                  // the integer, or nothing if absent/a string
   int GetInt(std::string_view key, int defaultValue = 0) const;               // defaultValue if absent or a string
   void SetInt(std::string_view key, int value);                               // pending until Save()
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;  // default if absent/int
