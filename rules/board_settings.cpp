@@ -1,7 +1,6 @@
 #include "rules/board_settings.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "engine/core/log.h"
