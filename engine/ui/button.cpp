@@ -1,6 +1,6 @@
 #include "engine/ui/button.h"
 
-namespace engine {
+namespace engine::ui {
 
 void Button::OnUiPointerUp(const UiPointerEvent& event, bool inside) {
   (void)event;
@@ -13,4 +13,4 @@ void Button::OnSubmit() {
   onClick.Raise();
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 #include "engine/core/event.h"
 #include "engine/ui/selectable.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Button : public ComponentOf<Button, Selectable> {
  public:
@@ -15,4 +15,4 @@ class Button : public ComponentOf<Button, Selectable> {
   void OnSubmit() override;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

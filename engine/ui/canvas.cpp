@@ -5,7 +5,7 @@
 
 #include "engine/render/screen.h"
 
-namespace engine {
+namespace engine::ui {
 
 float Canvas::ScaleFor(Vec2 screenSize, Vec2 reference, float matchWidthOrHeight) {
   if (reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
@@ -25,4 +25,4 @@ UiRect Canvas::ScreenRect() const {
   return {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
-}  // namespace engine
+}  // namespace engine::ui

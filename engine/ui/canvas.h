@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/ui_rect.h"
 
-namespace engine {
+namespace engine::ui {
 
 enum class CanvasScaleMode : std::uint8_t { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -25,4 +25,4 @@ class Canvas : public ComponentOf<Canvas> {
   static float ScaleFor(Vec2 screenSize, Vec2 reference, float matchWidthOrHeight);
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -4,7 +4,7 @@
 
 #include "engine/core/assert.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 std::atomic<UiTextureId> gNextTextureId{1};
@@ -64,4 +64,4 @@ const UiTexture* DrawList::FindTexture(UiTextureId id) const {
   return nullptr;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

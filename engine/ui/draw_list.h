@@ -15,11 +15,11 @@
 #include "engine/core/math.h"
 #include "engine/ui/ui_rect.h"
 
-namespace engine {
+namespace engine::ui {
 
 enum class TextureFormat : std::uint8_t { R8, RGBA8 };
 
-using UiTextureId = std::uint32_t;
+using UiTextureId = std::uint64_t;
 
 class UiTexture {
  public:
@@ -68,4 +68,4 @@ class DrawList {
   std::vector<std::shared_ptr<const UiTexture>> _textures;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -232,4 +232,4 @@ float FontLibrary::Kerning(FontStyle style, int pixelSize, std::uint32_t leftInd
   return static_cast<float>(kerning.x) / 64.0f;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -14,7 +14,7 @@
 
 #include "engine/ui/ui_atlas.h"
 
-namespace engine {
+namespace engine::ui {
 
 enum class FontStyle : std::uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
@@ -68,4 +68,4 @@ class FontLibrary {
   bool _loggedFull = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-namespace engine {
+namespace engine::ui {
 
 void Image::DrawUi(UiDrawContext& context) {
   const UiRect& rect = context.rect;
@@ -26,4 +26,4 @@ void Image::DrawUi(UiDrawContext& context) {
                            context.clip);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/ui_element.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct ImageShadow {
   bool enabled = false;
@@ -35,4 +35,4 @@ class Image : public ComponentOf<Image>, public UiGraphic, public UiPointerTarge
   bool BlocksPointer() const override { return raycastTarget; }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -6,7 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 
-namespace engine {
+namespace engine::ui {
 
 void RectLayout::SetSizeDelta(Vec2 size) {
   const Vec2 position = AnchoredPosition();
@@ -78,4 +78,4 @@ UiFrame FrameOf(const SceneObject& object) {
 UiRect RectLayout::ScreenRect() const { return FrameOf(Owner()).rect; }
 UiFrame RectLayout::ScreenFrame() const { return FrameOf(Owner()); }
 
-}  // namespace engine
+}  // namespace engine::ui

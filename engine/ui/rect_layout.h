@@ -9,9 +9,12 @@
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
+class SceneObject;
+}
+
+namespace engine::ui {
 
 class Canvas;
-class SceneObject;
 
 // Where a UI object lies on the screen: its rectangle and the screen pixels per reference pixel.
 struct UiFrame {
@@ -46,4 +49,4 @@ UiFrame ChildFrame(const UiFrame& parent, const SceneObject& child);   // the fr
 UiFrame FrameOf(const SceneObject& object);    // the frame of any UI object, from its canvas down
 Canvas* FindCanvas(const SceneObject& object); // the nearest canvas at or above the object, or nullptr
 
-}  // namespace engine
+}  // namespace engine::ui

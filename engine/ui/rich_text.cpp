@@ -5,7 +5,7 @@
 
 #include "engine/ui/utf8.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -261,4 +261,4 @@ std::vector<StyledSpan> StyledText::Spans() const {
   return spans;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -14,7 +14,7 @@
 
 #include "engine/core/math.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct TextStyle {
   bool bold = false;
@@ -48,4 +48,4 @@ struct StyledText {
 StyledText ParseRichText(std::string_view text);   // tags applied as described above
 StyledText PlainStyledText(std::string_view text);  // every character shown as it is, one style
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 
 #include "engine/core/scene_object.h"
 
-namespace engine {
+namespace engine::ui {
 
 void ScrollList::Prepare() {
   // The content hangs from the top of the viewport; scrolling moves it up.
@@ -119,4 +119,4 @@ void ScrollList::Glide(float unscaledDelta) {
   else _velocity = *_velocity * std::pow(decelerationRate, unscaledDelta);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

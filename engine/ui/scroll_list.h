@@ -11,7 +11,7 @@
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_element.h"
 
-namespace engine {
+namespace engine::ui {
 
 class ScrollList : public ComponentOf<ScrollList>, public UiPointerTarget {
  public:
@@ -52,4 +52,4 @@ class ScrollList : public ComponentOf<ScrollList>, public UiPointerTarget {
   Fresh<float> _velocity{0.0f};
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -4,7 +4,7 @@
 
 #include "engine/core/scene_object.h"
 
-namespace engine {
+namespace engine::ui {
 
 bool Selectable::IsInteractable() const {
   return interactable && IsInScene() && IsActiveAndEnabled();
@@ -51,4 +51,4 @@ void Selectable::UpdateLook(float unscaledDelta) {
   Animate(unscaledDelta);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_element.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct ColorBlock {
   Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -62,4 +62,4 @@ class Selectable : public Component, public UiPointerTarget {
   Fresh<bool> _snapped{false};
 };
 
-}  // namespace engine
+}  // namespace engine::ui

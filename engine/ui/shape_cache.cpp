@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 constexpr int kRampLength = 64;
@@ -76,12 +76,12 @@ const ShapeCache::Tile* ShapeCache::GetTile(Kind kind, int radius, int blur, int
 }
 
 void ShapeCache::Push(DrawList& list, const UiRect& rect, const UiRect& uv, Color color, const UiRect& scissor) {
-  list.Add({rect, uv, _atlas.Texture()->Id(), color, scissor});
+  list.Add({rect, uv, _atlas.GetTexture()->Id(), color, scissor});
 }
 
 void ShapeCache::AddSolid(DrawList& list, const UiRect& rect, Color color, const UiRect& scissor) {
   if (!EnsureBasics()) return;
-  list.UseTexture(_atlas.Texture());
+  list.UseTexture(_atlas.GetTexture());
   Push(list, rect, _atlas.UvOfTexel(_white.x + 1, _white.y + 1), color, scissor);
 }
 
@@ -89,10 +89,10 @@ void ShapeCache::AddSolid(DrawList& list, const UiRect& rect, Color color, const
 // edges and (for filled shapes) the middle.
 void ShapeCache::AddNine(DrawList& list, const Tile& tile, const UiRect& inner, bool middle, Color color,
                          const UiRect& scissor) {
-  list.UseTexture(_atlas.Texture());
+  list.UseTexture(_atlas.GetTexture());
   const auto e = static_cast<float>(tile.extent);
-  const auto aw = static_cast<float>(_atlas.Texture()->Width());
-  const auto ah = static_cast<float>(_atlas.Texture()->Height());
+  const auto aw = static_cast<float>(_atlas.GetTexture()->Width());
+  const auto ah = static_cast<float>(_atlas.GetTexture()->Height());
   const float u0 = static_cast<float>(tile.region.x + 1) / aw;   // the arc centre
   const float v0 = static_cast<float>(tile.region.y + 1) / ah;
   const float du = e / aw;
@@ -167,11 +167,11 @@ void ShapeCache::AddVerticalGradient(DrawList& list, const UiRect& rect, Color b
                                      const UiRect& scissor) {
   if (rect.IsEmpty() || !EnsureBasics()) return;
   AddSolid(list, rect, bottom, scissor);
-  const auto aw = static_cast<float>(_atlas.Texture()->Width());
-  const auto ah = static_cast<float>(_atlas.Texture()->Height());
+  const auto aw = static_cast<float>(_atlas.GetTexture()->Width());
+  const auto ah = static_cast<float>(_atlas.GetTexture()->Height());
   const UiRect uv{(static_cast<float>(_ramp.x) + 1.5f) / aw, (static_cast<float>(_ramp.y) + 1.5f) / ah, 0.0f,
                   static_cast<float>(kRampLength - 1) / ah};
   Push(list, rect, uv, top, scissor);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

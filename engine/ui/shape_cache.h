@@ -10,7 +10,7 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/ui_atlas.h"
 
-namespace engine {
+namespace engine::ui {
 
 class ShapeCache {
  public:
@@ -43,4 +43,4 @@ class ShapeCache {
   AtlasRegion _ramp{};
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 
 float Slider::ClampValue(float value) const {
   const float lo = std::min(minValue, maxValue);
@@ -76,7 +76,7 @@ void Slider::DrawUi(UiDrawContext& context) {
     context.shapes.AddRoundedRect(context.list, filled, radius, context.Apply(fillColor), context.clip);
   const float d = track.handle * 0.82f;
   const UiRect handle{handleX - d * 0.5f, context.rect.y + (context.rect.height - d) * 0.5f, d, d};
-  Color shadowColor = ui_theme::kKnobShadow;
+  Color shadowColor = theme::kKnobShadow;
   shadowColor.a *= context.alpha * context.tint.a;
   context.shapes.AddShadow(context.list, handle.Offset({0.0f, -d * 0.06f}), d * 0.5f, d * 0.14f, shadowColor,
                            context.clip);
@@ -85,4 +85,4 @@ void Slider::DrawUi(UiDrawContext& context) {
                          context.clip);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

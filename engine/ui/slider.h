@@ -7,7 +7,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_theme.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Slider : public ComponentOf<Slider, Selectable>, public UiGraphic {
  public:
@@ -16,9 +16,9 @@ class Slider : public ComponentOf<Slider, Selectable>, public UiGraphic {
   bool wholeNumbers = false;
   float keyStep = 0.0f;                 // Left/Right step; 0: 1 for whole numbers, else a tenth of the range
   Event<float> onValueChanged;          // the new value
-  Color trackColor = ui_theme::kTrack;
-  Color fillColor = ui_theme::kPrimary;
-  Color handleColor = ui_theme::kKnob;
+  Color trackColor = theme::kTrack;
+  Color fillColor = theme::kPrimary;
+  Color handleColor = theme::kKnob;
 
   float Value() const { return ClampValue(_value); }   // within the range now
   void SetValue(float value);                  // clamps and rounds; notifies when it changes
@@ -44,4 +44,4 @@ class Slider : public ComponentOf<Slider, Selectable>, public UiGraphic {
   float _value = 0.0f;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_resources.h"
 
-namespace engine {
+namespace engine::ui {
 
 void TextLabel::SetText(std::string_view text) {
   if (text == _text) return;
@@ -101,8 +101,8 @@ void TextLabel::DrawUi(UiDrawContext& context) {
   const TextLayout& layout = Ensure({context.rect, context.scale}, context.fonts).layout;
   if (layout.glyphs.empty()) return;
   const auto& atlas = context.fonts.Atlas();
-  context.list.UseTexture(atlas.Texture());
-  const UiTextureId texture = atlas.Texture()->Id();
+  context.list.UseTexture(atlas.GetTexture());
+  const std::uint64_t texture = atlas.GetTexture()->Id();
   const Vec2 origin{std::round(context.rect.x), std::round(context.rect.y)};
   for (const LaidGlyph& glyph : layout.glyphs) {
     Color c = glyph.color;
@@ -111,4 +111,4 @@ void TextLabel::DrawUi(UiDrawContext& context) {
   }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -16,11 +16,11 @@
 #include "engine/ui/ui_element.h"
 #include "engine/ui/ui_theme.h"
 
-namespace engine {
+namespace engine::ui {
 
 class TextLabel : public Component, public UiGraphic, public UiPointerTarget {
  public:
-  Color color = ui_theme::kTextDark;      // text colour (colour tags override it)
+  Color color = theme::kTextDark;      // text colour (colour tags override it)
   float fontSize = 48.0f;                 // reference pixels
   HorizontalAlignment horizontalAlignment = HorizontalAlignment::Left;
   VerticalAlignment verticalAlignment = VerticalAlignment::Top;
@@ -89,4 +89,4 @@ class PlainTextLabel : public ComponentOf<PlainTextLabel, TextLabel> {
   bool IsRich() const override { return false; }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

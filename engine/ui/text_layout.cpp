@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -168,4 +168,4 @@ TextLayout LayOutText(FontLibrary& fonts, const StyledText& text, const TextLayo
   return layout;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

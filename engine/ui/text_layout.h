@@ -9,7 +9,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_rect.h"
 
-namespace engine {
+namespace engine::ui {
 
 enum class HorizontalAlignment : std::uint8_t { Left, Center, Right };
 enum class VerticalAlignment : std::uint8_t { Top, Middle, Bottom };
@@ -48,4 +48,4 @@ struct TextLayout {
 
 TextLayout LayOutText(FontLibrary& fonts, const StyledText& text, const TextLayoutSettings& settings);
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -4,7 +4,7 @@
 
 #include "engine/core/scene_object.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 Color Mix(Color a, Color b, float t) {
@@ -60,11 +60,11 @@ void Toggle::DrawUi(UiDrawContext& context) {
   const float pad = std::max(2.0f, h * 0.09f);
   const float d = h - 2.0f * pad;
   const UiRect knob{track.x + pad + (w - 2.0f * pad - d) * t, track.y + pad, d, d};
-  Color shadowColor = ui_theme::kKnobShadow;
+  Color shadowColor = theme::kKnobShadow;
   shadowColor.a *= context.alpha * context.tint.a;
   context.shapes.AddShadow(context.list, knob.Offset({0.0f, -d * 0.06f}), d * 0.5f, d * 0.12f, shadowColor,
                            context.clip);
   context.shapes.AddRoundedRect(context.list, knob, d * 0.5f, context.Apply(knobColor), context.clip);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

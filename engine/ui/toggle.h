@@ -10,16 +10,18 @@
 #include "engine/ui/ui_theme.h"
 
 namespace engine {
-
 class SceneObject;
+}
+
+namespace engine::ui {
 
 class Toggle : public ComponentOf<Toggle, Selectable>, public UiGraphic {
  public:
   Event<bool> onValueChanged;           // the new state
   bool drawSwitch = true;               // the built-in switch look
-  Color onColor = ui_theme::kToggleOn;
-  Color offColor = ui_theme::kToggleOff;
-  Color knobColor = ui_theme::kKnob;
+  Color onColor = theme::kToggleOn;
+  Color offColor = theme::kToggleOff;
+  Color knobColor = theme::kKnob;
   Ref<SceneObject> graphic;             // shown while on (a checkmark); optional
 
   bool IsOn() const { return _isOn; }
@@ -41,4 +43,4 @@ class Toggle : public ComponentOf<Toggle, Selectable>, public UiGraphic {
   Fresh<float> _knob{-1.0f};   // -1: not shown yet, jumps to the state
 };
 
-}  // namespace engine
+}  // namespace engine::ui

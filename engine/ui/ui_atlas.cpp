@@ -5,7 +5,7 @@
 
 #include "engine/core/assert.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 constexpr int kPadding = 1;
@@ -97,4 +97,4 @@ void UiAtlas::Reset() {
   _texture->MarkChanged();
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -10,7 +10,7 @@
 
 #include "engine/ui/draw_list.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct AtlasRegion {
   int x = 0;        // texel column of the left edge
@@ -30,7 +30,7 @@ class UiAtlas {
   void Reset();                                   // forgets every region; bumps Generation()
   bool IsFull() const { return _full; }           // an allocation failed since the last Reset
   std::uint32_t Generation() const { return _generation; }
-  const std::shared_ptr<UiTexture>& Texture() const { return _texture; }
+  const std::shared_ptr<UiTexture>& GetTexture() const { return _texture; }
   std::size_t UsedTexels() const { return _usedTexels; }   // allocated area, padding included
   std::size_t ByteSize() const { return _texture->Pixels().size(); }
 
@@ -51,4 +51,4 @@ class UiAtlas {
   std::size_t _usedTexels = 0;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -8,7 +8,7 @@
 #include "engine/ui/font_library.h"
 #include "engine/ui/shape_cache.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct UiDrawContext {
   DrawList& list;
@@ -51,4 +51,4 @@ class UiPointerTarget {
   virtual void OnUiPointerCancel() {}           // a scroll list took the drag, or the touch was cancelled
 };
 
-}  // namespace engine
+}  // namespace engine::ui

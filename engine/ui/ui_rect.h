@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct UiRect {
   float x = 0.0f;       // left edge
@@ -37,4 +37,4 @@ struct UiRect {
   friend constexpr bool operator==(const UiRect&, const UiRect&) = default;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_resources.h"
 
-namespace engine {
+namespace engine::ui {
 
 UiResources::UiResources() : _atlas(512, 4096), _shapes(_atlas) {}
 
@@ -18,4 +18,4 @@ void UiResources::BeginFrame() {
   if (_atlas.IsFull()) _atlas.Reset();
 }
 
-}  // namespace engine
+}  // namespace engine::ui

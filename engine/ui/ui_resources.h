@@ -8,7 +8,7 @@
 #include "engine/ui/shape_cache.h"
 #include "engine/ui/ui_atlas.h"
 
-namespace engine {
+namespace engine::ui {
 
 class UiResources {
  public:
@@ -26,4 +26,4 @@ class UiResources {
   std::unique_ptr<FontLibrary> _fonts;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -17,7 +17,7 @@
 
 // [SECTION] layout walk   [SECTION] pointer   [SECTION] keyboard and focus   [SECTION] drawing
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -410,11 +410,11 @@ void UiSystem::DrawFocusRing() {
   if (!_focusVisible) return;
   const Focusable* entry = FindFocusable(Focused());
   if (!entry) return;
-  const float gap = ui_theme::kFocusGap * entry->scale.y;
-  const float width = ui_theme::kFocusWidth * entry->scale.y;
+  const float gap = theme::kFocusGap * entry->scale.y;
+  const float width = theme::kFocusWidth * entry->scale.y;
   const UiRect ring = entry->rect.Inset(-(gap + width));
   UiRect clip = entry->scroll.IsLive() ? entry->clip : ScreenBounds();
-  _context->shapes.AddRing(_drawList, ring, entry->radius + gap + width, width, ui_theme::kFocusRing, clip);
+  _context->shapes.AddRing(_drawList, ring, entry->radius + gap + width, width, theme::kFocusRing, clip);
 }
 
 void UiSystem::OnRender(Runtime& runtime) {
@@ -443,4 +443,4 @@ void UiSystem::OnRender(Runtime& runtime) {
   if (_submitter) _submitter(_drawList);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

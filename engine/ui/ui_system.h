@@ -23,7 +23,7 @@
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_element.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Canvas;
 class Selectable;
@@ -99,4 +99,4 @@ class UiSystem : public RuntimeSystem {
   UiDrawContext* _context = nullptr;   // during the draw pass
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -3,7 +3,7 @@
 
 #include "engine/core/math.h"
 
-namespace engine::ui_theme {
+namespace engine::ui::theme {
 
 inline constexpr Color kBackgroundTop{0.14f, 0.16f, 0.33f, 1.0f};
 inline constexpr Color kBackgroundBottom{0.07f, 0.08f, 0.17f, 1.0f};
@@ -27,4 +27,4 @@ inline constexpr float kButtonHeight = 150.0f;    // a large touch target (≈ 1
 inline constexpr float kFocusGap = 8.0f;          // between a widget and its focus ring
 inline constexpr float kFocusWidth = 6.0f;
 
-}  // namespace engine::ui_theme
+}  // namespace engine::ui::theme

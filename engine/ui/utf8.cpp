@@ -1,6 +1,6 @@
 #include "engine/ui/utf8.h"
 
-namespace engine::utf8 {
+namespace engine::ui::utf8 {
 
 std::u32string Decode(std::string_view text) {
   std::u32string out;
@@ -67,4 +67,4 @@ std::string Encode(std::u32string_view text) {
   return out;
 }
 
-}  // namespace engine::utf8
+}  // namespace engine::ui::utf8

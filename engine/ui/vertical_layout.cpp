@@ -3,7 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_layout.h"
 
-namespace engine {
+namespace engine::ui {
 
 void VerticalLayout::Arrange() {
   SceneObject& owner = Owner();
@@ -30,4 +30,4 @@ void VerticalLayout::Arrange() {
   }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

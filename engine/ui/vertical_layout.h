@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class VerticalLayout : public ComponentOf<VerticalLayout> {
  public:
@@ -19,4 +19,4 @@ class VerticalLayout : public ComponentOf<VerticalLayout> {
   void Arrange();               // places the children now
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 
-namespace engine {
+namespace engine::ui {
 
 UiFrame WorldRichTextLabel::Placement() const {
   const Camera* camera = Camera::Main();
@@ -23,4 +23,4 @@ UiFrame WorldRichTextLabel::Placement() const {
   return {{centre.x - box.x * pivot.x, centre.y - box.y * pivot.y, box.x, box.y}, Vec2(pixelsPerLabelPixel)};
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -6,7 +6,7 @@
 
 #include "engine/ui/text_label.h"
 
-namespace engine {
+namespace engine::ui {
 
 class WorldRichTextLabel : public ComponentOf<WorldRichTextLabel, TextLabel> {
  public:
@@ -20,4 +20,4 @@ class WorldRichTextLabel : public ComponentOf<WorldRichTextLabel, TextLabel> {
   bool IsRich() const override { return true; }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

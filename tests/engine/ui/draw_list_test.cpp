@@ -10,7 +10,7 @@
 #include "engine/ui/ui_resources.h"
 #include "tests/engine/ui/ui_fixture.h"
 
-namespace engine::test {
+namespace engine::ui::test {
 namespace {
 
 // Straight-alpha "over" of every quad into an RGBA float image, clipped to each quad's scissor.
@@ -161,4 +161,4 @@ TEST_F(DrawListTest, HiddenPanelsDrawNothingAndDisabledButtonsAreDimmed) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine::ui::test

@@ -5,7 +5,7 @@
 
 #include "tests/engine/ui/ui_fixture.h"
 
-namespace engine::test {
+namespace engine::ui::test {
 namespace {
 
 void ExpectRect(const UiRect& actual, const UiRect& expected, const std::string& what) {
@@ -119,4 +119,4 @@ TEST_F(RectLayoutTest, LocalScaleShrinksAboutThePivotWithEverythingInside) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine::ui::test

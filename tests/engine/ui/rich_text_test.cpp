@@ -7,7 +7,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/utf8.h"
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 // One span as "text|style", the style in a compact form: b, i, #RRGGBBAA, size, link index.
@@ -89,4 +89,4 @@ TEST(Utf8, DecodesEveryScriptAndReplacesBadBytes) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::ui

@@ -10,7 +10,7 @@
 #include "engine/ui/utf8.h"
 #include "tests/engine/ui/ui_fixture.h"
 
-namespace engine::test {
+namespace engine::ui::test {
 namespace {
 
 class LabelTest : public UiFixture {
@@ -206,8 +206,8 @@ TEST_F(LabelTest, EveryShippedScriptHasGlyphsAndAMissingOneIsABox) {
   const GlyphInfo& box = fonts.Glyph(FontStyle::Regular, 40, U'\U000F0001');
   EXPECT_TRUE(box.missing);
   ASSERT_GT(box.width, 4);
-  const auto& pixels = fonts.Atlas().Texture()->Pixels();
-  const auto atlasWidth = static_cast<std::size_t>(fonts.Atlas().Texture()->Width());
+  const auto& pixels = fonts.Atlas().GetTexture()->Pixels();
+  const auto atlasWidth = static_cast<std::size_t>(fonts.Atlas().GetTexture()->Width());
   auto texel = [&](int x, int y) {
     return pixels[static_cast<std::size_t>(box.region.y + y) * atlasWidth + static_cast<std::size_t>(box.region.x + x)];
   };
@@ -231,4 +231,4 @@ TEST_F(LabelTest, GlyphsAreRasterisedAtTheDrawnPixelSize) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine::ui::test

@@ -15,7 +15,7 @@
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 
-namespace engine::test {
+namespace engine::ui::test {
 
 class UiFixture : public ::testing::Test {
  protected:
@@ -79,4 +79,4 @@ class UiFixture : public ::testing::Test {
   UiSystem* ui = nullptr;
 };
 
-}  // namespace engine::test
+}  // namespace engine::ui::test

@@ -9,7 +9,7 @@
 #include "engine/ui/vertical_layout.h"
 #include "tests/engine/ui/ui_fixture.h"
 
-namespace engine::test {
+namespace engine::ui::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -242,7 +242,7 @@ TEST_F(WidgetTest, KeyboardFocusMovesBetweenActiveInteractableWidgetsAndEnterAct
   // The ring is drawn only while visible: a ring of the focus colour round the focused button.
   Key(Key::Tab);
   const auto& quads = ui->GetDrawList().Quads();
-  EXPECT_TRUE(std::any_of(quads.begin(), quads.end(), [](const UiQuad& q) { return q.color == ui_theme::kFocusRing; }));
+  EXPECT_TRUE(std::any_of(quads.begin(), quads.end(), [](const UiQuad& q) { return q.color == theme::kFocusRing; }));
 }
 
 class ScrollListTest : public WidgetTest {
@@ -326,4 +326,4 @@ TEST_F(ScrollListTest, EntriesOutsideTheViewportAreClippedAndFocusScrollsThemInt
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine::ui::test
