@@ -1,0 +1,65 @@
+// DrawList: one frame's drawing work, worked out without any GL. It gathers the active and enabled mesh
+// renderers, culls them against a camera, and orders them so that consecutive draws share what they can:
+// opaque ones by shader, material, mesh and shadow switch (each run becomes one instanced draw), then the
+// transparent ones from back to front. The GL renderer (engine/render/gl/renderer.h) draws what it lists.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class Runtime;
+
+struct DrawItem {
+  MeshRef mesh;
+  MaterialRef material;
+  Mat4 world{1.0f};
+  MeshBounds bounds;  // world space
+  bool castShadows = true;
+  bool receiveShadows = true;
+  bool transparent = false;
+};
+
+// A run of items drawn with one call: same mesh, same material, same shadow switch.
+struct DrawBatch {
+  std::size_t first = 0;  // into the order it belongs to
+  std::size_t count = 0;
+};
+
+class DrawList {
+ public:
+  void Gather(const Runtime& runtime);  // every drawable renderer of the scene, in creation order
+  void Add(DrawItem item);              // one more item (tests, and tools drawing without a scene)
+  void Clear();
+
+  const std::vector<DrawItem>& Items() const { return _items; }
+  MeshBounds ReceiverBounds() const;  // world box of the items that receive shadows
+  MeshBounds CasterBounds() const;    // world box of the items that cast shadows
+
+  // The camera pass: the items inside the view, opaque ones grouped, then transparent ones far to near.
+  void PrepareView(const Mat4& viewProjection, Vec3 cameraPosition);
+  const std::vector<std::size_t>& ViewOrder() const { return _viewOrder; }    // indices into Items()
+  const std::vector<DrawBatch>& ViewBatches() const { return _viewBatches; }  // runs of ViewOrder()
+
+  // The shadow pass: every caster, grouped by mesh (material does not matter for depth).
+  void PrepareShadowCasters();
+  const std::vector<std::size_t>& CasterOrder() const { return _casterOrder; }
+  const std::vector<DrawBatch>& CasterBatches() const { return _casterBatches; }
+
+ private:
+  std::vector<DrawItem> _items;
+  std::vector<std::size_t> _viewOrder;
+  std::vector<DrawBatch> _viewBatches;
+  std::vector<std::size_t> _casterOrder;
+  std::vector<DrawBatch> _casterBatches;
+};
+
+// Whether a world box lies at least partly inside the clip volume of viewProjection (GL conventions).
+bool IntersectsFrustum(const Mat4& viewProjection, const MeshBounds& bounds);
+
+}  // namespace engine

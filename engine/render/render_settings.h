@@ -1,0 +1,19 @@
+// RenderSettings: the scene-wide lighting values, kept by the runtime. A scene's builder sets them
+// (`runtime.GetSystem<RenderSettings>().ambientSkyColor = …`); they stay as set across scene loads.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+class RenderSettings : public RuntimeSystem {
+ public:
+  // The fill light: a hemisphere from the sky colour above to the ground colour below (sRGB).
+  Color ambientSkyColor{0.62f, 0.66f, 0.74f, 1.0f};
+  Color ambientGroundColor{0.36f, 0.33f, 0.30f, 1.0f};
+  float ambientIntensity = 1.0f;  // multiplies both
+  int shadowMapSize = 2048;       // texels on a side of the key light's shadow map (256..4096)
+};
+
+}  // namespace engine
