@@ -121,28 +121,25 @@ void ShapeCache::AddNine(DrawList& list, const Tile& tile, const UiRect& inner, 
 void ShapeCache::AddRoundedRect(DrawList& list, const UiRect& rect, float radius, Color color,
                                 const UiRect& scissor) {
   if (rect.IsEmpty() || color.a <= 0.0f) return;
-  const int r = static_cast<int>(std::lround(std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f)));
+  // Whole pixels no larger than half the short side, so the four corners never overlap.
+  const float limit = std::floor(std::min(rect.width, rect.height) * 0.5f);
+  const int r = static_cast<int>(std::min(std::round(std::max(radius, 0.0f)), limit));
   if (r <= 0) {
     AddSolid(list, rect, color, scissor);
     return;
   }
   const Tile* tile = GetTile(Kind::Fill, r, 0, 0);
   if (!tile) return;
-  const auto rf = static_cast<float>(r);
-  const float e = static_cast<float>(tile->extent);
-  // The fill tile reaches one texel past the radius; pull the arc centres in so the edge stays on the rect.
-  const float inset = rf + (e - rf - 1.0f);
-  AddNine(list, *tile, rect.Inset(inset), true, color, scissor);
+  AddNine(list, *tile, rect.Inset(static_cast<float>(r)), true, color, scissor);
 }
 
 void ShapeCache::AddShadow(DrawList& list, const UiRect& rect, float radius, float blur, Color color,
                            const UiRect& scissor) {
   if (rect.IsEmpty() || color.a <= 0.0f) return;
   const int b = std::max(1, static_cast<int>(std::lround(blur)));
-  const float limit = std::min(rect.width, rect.height) * 0.5f;
+  const float limit = std::max(1.0f, std::floor(std::min(rect.width, rect.height) * 0.5f));
   // A blurred sharp corner looks round anyway; a radius below the blur keeps the middle fully covered.
-  const float rEff = std::min(std::max(radius, static_cast<float>(b)), limit);
-  const int r = std::max(1, static_cast<int>(std::lround(rEff)));
+  const int r = static_cast<int>(std::min(std::round(std::max(radius, static_cast<float>(b))), limit));
   const Tile* tile = GetTile(Kind::Shadow, r, b, 0);
   if (!tile) return;
   AddNine(list, *tile, rect.Inset(static_cast<float>(r)), true, color, scissor);
@@ -152,15 +149,13 @@ void ShapeCache::AddRing(DrawList& list, const UiRect& rect, float radius, float
                          const UiRect& scissor) {
   if (rect.IsEmpty() || color.a <= 0.0f || thickness <= 0.0f) return;
   const int t = std::max(1, static_cast<int>(std::lround(thickness)));
-  const float limit = std::min(rect.width, rect.height) * 0.5f;
+  const float limit = std::floor(std::min(rect.width, rect.height) * 0.5f);
   // The inner edge shares the arc centre, so the radius can be no smaller than the band.
-  const int r = static_cast<int>(std::lround(std::min(std::max(radius, static_cast<float>(t)), limit)));
+  const int r = static_cast<int>(std::min(std::round(std::max(radius, static_cast<float>(t))), limit));
   if (r <= 0) return;
   const Tile* tile = GetTile(Kind::Ring, r, 0, t);
   if (!tile) return;
-  const auto rf = static_cast<float>(r);
-  const float e = static_cast<float>(tile->extent);
-  AddNine(list, *tile, rect.Inset(rf + (e - rf - 1.0f)), false, color, scissor);
+  AddNine(list, *tile, rect.Inset(static_cast<float>(r)), false, color, scissor);
 }
 
 void ShapeCache::AddVerticalGradient(DrawList& list, const UiRect& rect, Color bottom, Color top,

@@ -153,11 +153,14 @@ TextLayout LayOutText(FontLibrary& fonts, const StyledText& text, const TextLayo
                                  item.color});
       }
       if (item.link >= 0) {
+        // Characters of one link that follow each other on a line share one box.
         const UiRect r{x0 + item.x, y + box.descender, g.advance, box.ascender - box.descender};
-        LinkBox* last = layout.links.empty() ? nullptr : &layout.links.back();
-        if (last && last->link == item.link && std::abs(last->rect.y - r.y) < 0.01f &&
-            std::abs(last->rect.XMax() - r.x) < 1.0f) {
-          last->rect.width = r.XMax() - last->rect.x;
+        const bool continues = k > lines[l].begin && items[k - 1].link == item.link && !layout.links.empty();
+        if (continues) {
+          UiRect& last = layout.links.back().rect;
+          const float right = std::max(last.XMax(), r.XMax());
+          last.x = std::min(last.x, r.x);
+          last.width = right - last.x;
         } else {
           layout.links.push_back({item.link, r});
         }

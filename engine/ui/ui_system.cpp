@@ -325,16 +325,31 @@ void UiSystem::MoveFocusSpatially(Vec2 direction) {
     MoveFocusInOrder(1);
     return;
   }
-  const Vec2 origin = from->rect.Center();
+  // The nearest widget ahead, by the gap between the edges; one beside the line of travel counts its
+  // sideways distance double, so the next row wins over one further on in line, and one level with it
+  // wins over a nearer one in the next row.
+  const UiRect& a = from->rect;
+  const bool horizontal = direction.x != 0.0f;
   const Focusable* best = nullptr;
   float bestScore = 0.0f;
   for (const Focusable& entry : _focusables) {
     if (&entry == from || !entry.selectable.IsLive() || !entry.selectable->IsInteractable()) continue;
-    const Vec2 offset = entry.rect.Center() - origin;
-    const float along = glm::dot(offset, direction);
-    if (along <= 1.0f) continue;
-    const float across = glm::length(offset - direction * along);
-    const float score = along + across * 2.0f;   // straight ahead beats nearer but off to the side
+    const UiRect& b = entry.rect;
+    const Vec2 offset = b.Center() - a.Center();
+    if (glm::dot(offset, direction) <= 1.0f) continue;
+    float gap = 0.0f;
+    float across = 0.0f;
+    if (horizontal) {
+      gap = direction.x > 0.0f ? b.x - a.XMax() : a.x - b.XMax();
+      across = std::max({0.0f, b.y - a.YMax(), a.y - b.YMax()});
+    } else {
+      gap = direction.y > 0.0f ? b.y - a.YMax() : a.y - b.YMax();
+      across = std::max({0.0f, b.x - a.XMax(), a.x - b.XMax()});
+    }
+    const float centreAcross = horizontal ? std::abs(offset.y) : std::abs(offset.x);
+    // Overlapping along the line of travel means it is hardly ahead at all.
+    const float ahead = gap >= 0.0f ? gap : -gap * 4.0f;
+    const float score = ahead + across * 2.0f + centreAcross * 0.01f;
     if (!best || score < bestScore) {
       best = &entry;
       bestScore = score;

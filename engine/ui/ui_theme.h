@@ -18,7 +18,7 @@ inline constexpr Color kToggleOn{0.20f, 0.78f, 0.35f, 1.0f};
 inline constexpr Color kToggleOff{0.83f, 0.85f, 0.89f, 1.0f};
 inline constexpr Color kKnob{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kTrack{0.86f, 0.88f, 0.93f, 1.0f};
-inline constexpr Color kFocusRing{1.0f, 0.69f, 0.13f, 1.0f};
+inline constexpr Color kFocusRing{0.16f, 0.78f, 1.0f, 1.0f};   // cyan: clear on white cards and amber buttons
 inline constexpr Color kKnobShadow{0.0f, 0.0f, 0.0f, 0.28f};
 inline constexpr Color kDivider{0.90f, 0.91f, 0.94f, 1.0f};
 

@@ -221,8 +221,8 @@ TEST_F(WidgetTest, KeyboardFocusMovesBetweenActiveInteractableWidgetsAndEnterAct
       {Key::Tab, false, "newGame"},      {Key::Tab, false, "continue"},   {Key::Tab, false, "settings"},
       {Key::Right, false, "about"},      {Key::Left, false, "settings"},  {Key::Down, false, "quit"},
       {Key::Tab, false, "newGame"},      // wraps, skipping the hidden and the disabled one
-      {Key::Tab, true, "quit"},          {Key::Up, false, "continue"},    // straight up beats the nearer side ones
-      {Key::Up, false, "newGame"},       {Key::Up, false, "newGame"},     // nothing further up
+      {Key::Tab, true, "quit"},          {Key::Up, false, "settings"},    // the next row up, not the far one in line
+      {Key::Up, false, "continue"},      {Key::Up, false, "newGame"},     {Key::Up, false, "newGame"},  // no further
   };
   for (const Row& row : rows) {
     if (row.shift) runtime.GetInput().KeyDown(Key::LeftShift);
