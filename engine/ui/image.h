@@ -27,7 +27,7 @@ class Image : public ComponentOf<Image>, public UiGraphic, public UiPointerTarge
   float outlineWidth = 0.0f;             // reference pixels, drawn just inside the edge
   bool useGradient = false;              // a vertical gradient from color (bottom) to gradientTop
   Color gradientTop = Color::White();
-  std::shared_ptr<UiTexture> sprite;     // RGBA8 texture; none draws the shape
+  TextureRef sprite;                     // RGBA8 texture; none draws the shape
   UiRect uvRect{0.0f, 0.0f, 1.0f, 1.0f}; // part of the sprite shown
   bool raycastTarget = true;             // blocks the pointer
 

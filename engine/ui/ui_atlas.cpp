@@ -12,7 +12,7 @@ constexpr int kPadding = 1;
 }
 
 UiAtlas::UiAtlas(int initialSize, int maxSize)
-    : _texture(UiTexture::Create(initialSize, initialSize, TextureFormat::R8)), _maxSize(maxSize) {
+    : _texture(Texture::Create(initialSize, initialSize, TextureFormat::R8)), _maxSize(maxSize) {
   ENGINE_ASSERT(initialSize > 0 && maxSize >= initialSize, "UiAtlas needs 0 < initialSize <= maxSize");
 }
 
@@ -49,28 +49,28 @@ std::optional<AtlasRegion> UiAtlas::Allocate(int width, int height) {
 bool UiAtlas::Grow() {
   const int width = _texture->Width();
   const int height = _texture->Height();
-  if (height < _maxSize) {
-    _texture->Resize(width, std::min(height * 2, _maxSize));
-    return true;
-  }
-  if (width < _maxSize) {
-    _texture->Resize(std::min(width * 2, _maxSize), height);
-    return true;
-  }
-  return false;
+  int newWidth = width;
+  int newHeight = height;
+  if (height < _maxSize) newHeight = std::min(height * 2, _maxSize);
+  else if (width < _maxSize) newWidth = std::min(width * 2, _maxSize);
+  else return false;
+  // Regions keep their texel positions; only their uv rectangles change (Uv() reads the present size).
+  TextureRef grown = Texture::Create(newWidth, newHeight, TextureFormat::R8);
+  grown->Update({0, 0, width, height}, _texture->Pixels());
+  _texture = std::move(grown);
+  return true;
 }
 
 void UiAtlas::Write(const AtlasRegion& region, const std::uint8_t* source, int sourcePitch) {
   ENGINE_ASSERT(region.x + region.width <= _texture->Width() && region.y + region.height <= _texture->Height(),
                 "UiAtlas::Write needs a region that Allocate returned");
-  auto& pixels = _texture->MutablePixels();
-  const auto atlasWidth = static_cast<std::size_t>(_texture->Width());
-  for (int row = 0; row < region.height; ++row) {
-    const std::size_t to = static_cast<std::size_t>(region.y + row) * atlasWidth + static_cast<std::size_t>(region.x);
-    std::memcpy(pixels.data() + to, source + static_cast<std::ptrdiff_t>(row) * sourcePitch,
-                static_cast<std::size_t>(region.width));
-  }
-  _texture->MarkChanged();
+  if (region.width <= 0 || region.height <= 0) return;
+  const auto width = static_cast<std::size_t>(region.width);
+  _scratch.resize(width * static_cast<std::size_t>(region.height));
+  for (int row = 0; row < region.height; ++row)
+    std::memcpy(_scratch.data() + static_cast<std::size_t>(row) * width,
+                source + static_cast<std::ptrdiff_t>(row) * sourcePitch, width);
+  _texture->Update({region.x, region.y, region.width, region.height}, _scratch);
 }
 
 UiRect UiAtlas::Uv(const AtlasRegion& region) const {
@@ -93,8 +93,7 @@ void UiAtlas::Reset() {
   _full = false;
   _usedTexels = 0;
   ++_generation;
-  std::fill(_texture->MutablePixels().begin(), _texture->MutablePixels().end(), std::uint8_t{0});
-  _texture->MarkChanged();
+  _texture = Texture::Create(_texture->Width(), _texture->Height(), TextureFormat::R8);
 }
 
 }  // namespace engine::ui

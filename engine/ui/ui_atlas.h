@@ -1,5 +1,5 @@
 // UiAtlas: one R8 texture that glyphs and shape tiles are packed into (shelf packing, one texel of
-// padding). It grows (doubling) up to a size limit; once full, Allocate fails and the owner may Reset it
+// padding). It grows (doubling, into a new texture) up to a size limit; once full, Allocate fails and the owner may Reset it
 // between frames, after which every cached region is stale (Generation() tells caches to drop them).
 #pragma once
 
@@ -30,9 +30,9 @@ class UiAtlas {
   void Reset();                                   // forgets every region; bumps Generation()
   bool IsFull() const { return _full; }           // an allocation failed since the last Reset
   std::uint32_t Generation() const { return _generation; }
-  const std::shared_ptr<UiTexture>& GetTexture() const { return _texture; }
+  const TextureRef& GetTexture() const { return _texture; }   // replaced by a larger one when it grows
   std::size_t UsedTexels() const { return _usedTexels; }   // allocated area, padding included
-  std::size_t ByteSize() const { return _texture->Pixels().size(); }
+  std::size_t ByteSize() const { return _texture->Pixels().size(); }   // the texture's memory
 
  private:
   struct Shelf {
@@ -42,13 +42,14 @@ class UiAtlas {
   };
   bool Grow();
 
-  std::shared_ptr<UiTexture> _texture;
+  TextureRef _texture;
   int _maxSize;
   std::vector<Shelf> _shelves;
   int _nextShelfY = 0;
   bool _full = false;
   std::uint32_t _generation = 0;
   std::size_t _usedTexels = 0;
+  std::vector<std::uint8_t> _scratch;   // rows of one write, packed
 };
 
 }  // namespace engine::ui

@@ -20,7 +20,7 @@ class Raster {
 
   void Draw(const DrawList& list) {
     for (const UiQuad& quad : list.Quads()) {
-      const UiTexture* texture = quad.texture ? list.FindTexture(quad.texture) : nullptr;
+      const Texture* texture = quad.texture ? list.FindTexture(quad.texture) : nullptr;
       ASSERT_TRUE(quad.texture == 0 || texture) << "a quad names a texture the list does not carry";
       const UiRect area = quad.rect.Intersect(quad.scissor);
       for (int y = static_cast<int>(std::floor(area.y)); y < static_cast<int>(std::ceil(area.YMax())); ++y) {
@@ -36,7 +36,7 @@ class Raster {
             const int tx = std::clamp(static_cast<int>(u * static_cast<float>(texture->Width())), 0, texture->Width() - 1);
             const int ty = std::clamp(static_cast<int>(v * static_cast<float>(texture->Height())), 0, texture->Height() - 1);
             const std::size_t at = static_cast<std::size_t>(ty * texture->Width() + tx) *
-                                   static_cast<std::size_t>(texture->BytesPerPixel());
+                                   static_cast<std::size_t>(Texture::BytesPerTexel(texture->Format()));
             if (texture->Format() == TextureFormat::R8) {
               c.a *= static_cast<float>(texture->Pixels()[at]) / 255.0f;
             } else {
