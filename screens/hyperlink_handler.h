@@ -15,7 +15,7 @@
 #include "engine/core/event.h"
 #include "engine/core/fresh.h"
 #include "engine/core/ref.h"
-#include "engine/ui/text_label.h"
+#include "engine/ui/rich_text_label.h"
 
 class HyperlinkHandler : public engine::ComponentOf<HyperlinkHandler> {
  public:
