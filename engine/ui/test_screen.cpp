@@ -32,11 +32,12 @@ struct Builder {
 
   // A child whose rectangle is given by its top-left corner and size inside a top-anchored parent row.
   SceneObject& Box(const std::string& name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
-                   Vec2 offsetMax) const {
+                   Vec2 offsetMax, Vec2 pivot = {0.5f, 0.5f}) const {
     SceneObject& object = runtime.CreateObject(name, &parent);
     auto& layout = object.AddComponent<RectLayout>();
     layout.SetAnchors(anchorMin, anchorMax);
     layout.SetOffsets(offsetMin, offsetMax);
+    layout.pivot = pivot;
     return object;
   }
   SceneObject& Fill(const std::string& name, SceneObject& parent, float inset = 0.0f) const {
@@ -154,8 +155,7 @@ SceneObject& BuildUiTestScreen(Runtime& runtime, TestScreenLog* log) {
   b.Text(header, "<b>Achievements</b>", 52, theme::kTextDark);
   SceneObject& viewport = b.Box("List", listCard, {0, 0}, {1, 1}, {30, 30}, {-30, -120});
   viewport.AddComponent<ScrollList>();
-  SceneObject& content = b.Box("Content", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0});
-  content.GetComponent<RectLayout>()->pivot = {0.5f, 1.0f};
+  SceneObject& content = b.Box("Content", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f});
   auto& stack = content.AddComponent<VerticalLayout>();
   stack.spacing = 16;
   stack.paddingTop = 8;

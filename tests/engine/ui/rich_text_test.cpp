@@ -23,9 +23,10 @@ std::string Describe(const StyledSpan& span) {
                   byte(s.color.a));
     out += hex;
   }
-  if (s.hasAbsoluteSize) out += "size" + std::to_string(static_cast<int>(s.absoluteSize)) + " ";
-  if (s.sizeScale != 1.0f) out += "x" + std::to_string(static_cast<int>(s.sizeScale * 100.0f)) + "% ";
-  if (s.link >= 0) out += "link" + std::to_string(s.link) + " ";
+  // Appended piece by piece: GCC 12 at -O3 warns (wrongly) on "literal" + std::string temporaries.
+  if (s.hasAbsoluteSize) out.append("size").append(std::to_string(static_cast<int>(s.absoluteSize))).append(" ");
+  if (s.sizeScale != 1.0f) out.append("x").append(std::to_string(static_cast<int>(s.sizeScale * 100.0f))).append("% ");
+  if (s.link >= 0) out.append("link").append(std::to_string(s.link)).append(" ");
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/assert.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/test_screen.h"
@@ -22,11 +23,18 @@ class TestScreenTest : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) runtime.Step(1.0 / 60.0);
   }
-  Vec2 CentreOf(const std::string& name) {
+  SceneObject& Find(const std::string& name) {
     SceneObject* object = runtime.FindObject(name);
-    EXPECT_NE(object, nullptr) << name;
-    return object ? object->GetComponent<RectLayout>()->ScreenRect().Center() : Vec2(0.0f);
+    ENGINE_ASSERT(object, "the test screen lacks an object the test names");
+    return *object;
   }
+  template <class T>
+  T& Get(const std::string& name) {
+    T* component = Find(name).GetComponent<T>();
+    ENGINE_ASSERT(component, "the test screen object lacks the component the test names");
+    return *component;
+  }
+  Vec2 CentreOf(const std::string& name) { return Get<RectLayout>(name).ScreenRect().Center(); }
   void Click(Vec2 at) {
     runtime.GetInput().PointerDown(0, at);
     Step();
@@ -47,17 +55,17 @@ TEST_F(TestScreenTest, MouseClicksReachEveryWidget) {
   Click(CentreOf("NewGame"));
   Click(CentreOf("Locked"));          // disabled: nothing
   Click(CentreOf("SoundToggle"));
-  const UiRect slider = runtime.FindObject("CodeLength")->GetComponent<RectLayout>()->ScreenRect();
+  const UiRect slider = Get<RectLayout>("CodeLength").ScreenRect();
   Click({slider.x + slider.width * 0.02f, slider.Center().y});
   Click(CentreOf("EntryBeginner"));
   EXPECT_THAT(log.events, ElementsAre("click New game", "toggle off", "slider 1", "entry Beginner"));
-  EXPECT_EQ(runtime.FindObject("SliderValue")->GetComponent<RichTextLabel>()->Text(), "<b>1</b>");
+  EXPECT_EQ(Get<RichTextLabel>("SliderValue").Text(), "<b>1</b>");
 }
 
 TEST_F(TestScreenTest, LinksOpenByTheirIdentifier) {
-  auto* label = runtime.FindObject("Links")->GetComponent<RichTextLabel>();
-  const UiRect rect = label->Owner().GetComponent<RectLayout>()->ScreenRect();
-  const auto& links = label->CurrentLayout().links;
+  auto& label = Get<RichTextLabel>("Links");
+  const UiRect rect = Get<RectLayout>("Links").ScreenRect();
+  const auto& links = label.CurrentLayout().links;
   ASSERT_EQ(links.size(), 2u);
   for (const LinkBox& box : links) Click(box.rect.Offset(rect.Min()).Center());
   Click({rect.x + 2.0f, rect.y + 2.0f});   // on the label, off the links
@@ -77,13 +85,15 @@ TEST_F(TestScreenTest, KeyboardAlone) {
   EXPECT_THAT(log.events, ElementsAre("click Continue", "toggle off", "slider 5", "slider 4", "slider 3"));
   // Down into the list and on: the focused entry is scrolled into view.
   for (int i = 0; i < 6; ++i) Key(Key::Down);
-  auto* list = runtime.FindObject("List")->GetComponent<ScrollList>();
+  auto* list = &Get<ScrollList>("List");
   EXPECT_GT(list->ScrollOffset(), 0.0f);
   Key(Key::Return);
   ASSERT_FALSE(log.events.empty());
   EXPECT_EQ(log.events.back().rfind("entry ", 0), 0u);
-  const UiRect entry = runtime.GetSystem<UiSystem>().Focused()->Owner().GetComponent<RectLayout>()->ScreenRect();
-  const UiRect view = list->Owner().GetComponent<RectLayout>()->ScreenRect();
+  Selectable* focused = runtime.GetSystem<UiSystem>().Focused();
+  ASSERT_NE(focused, nullptr);
+  const UiRect entry = FrameOf(focused->Owner()).rect;
+  const UiRect view = Get<RectLayout>("List").ScreenRect();
   EXPECT_GE(entry.y, view.y - 0.5f);
   EXPECT_LE(entry.YMax(), view.YMax() + 0.5f);
 }
