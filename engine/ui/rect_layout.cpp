@@ -37,10 +37,13 @@ UiRect RectLayout::Compute(const UiFrame& parent) const {
 }
 
 UiFrame ChildFrame(const UiFrame& parent, const SceneObject& child) {
+  return ChildFrame(parent, child, child.GetComponent<RectLayout>());
+}
+
+UiFrame ChildFrame(const UiFrame& parent, const SceneObject& child, const RectLayout* layout) {
   UiFrame frame = parent;
   const Vec3 local = child.LocalScale();
   const Vec2 scale{local.x, local.y};
-  const RectLayout* layout = child.GetComponent<RectLayout>();
   if (layout) frame.rect = layout->Compute(parent);
   if (scale != Vec2(1.0f)) {
     const Vec2 pivot = layout ? layout->pivot : Vec2(0.5f);

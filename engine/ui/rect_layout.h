@@ -46,6 +46,7 @@ class RectLayout : public ComponentOf<RectLayout> {
 };
 
 UiFrame ChildFrame(const UiFrame& parent, const SceneObject& child);   // the frame of a child object
+UiFrame ChildFrame(const UiFrame& parent, const SceneObject& child, const RectLayout* layout);  // its layout known
 UiFrame FrameOf(const SceneObject& object);    // the frame of any UI object, from its canvas down
 Canvas* FindCanvas(const SceneObject& object); // the nearest canvas at or above the object, or nullptr
 

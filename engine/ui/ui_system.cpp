@@ -37,61 +37,76 @@ float DragThreshold() { return std::max(8.0f, Screen::Dpi() * 0.06f); }
 
 // [SECTION] layout walk
 
+const UiSystem::Node& UiSystem::NodeOf(SceneObject& object) {
+  Node& node = _nodes[&object];
+  node.seen = _walk;
+  const auto count = static_cast<std::size_t>(object.ComponentCount());
+  bool same = node.signature.size() == count;
+  for (std::size_t i = 0; same && i < count; ++i) {
+    const Component& component = object.GetComponentAt(static_cast<int>(i));
+    same = node.signature[i].first == &component && *node.signature[i].second == typeid(component);
+  }
+  if (same) return node;
+  node = Node{};
+  node.seen = _walk;
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& component = object.GetComponentAt(static_cast<int>(i));
+    node.signature.emplace_back(&component, &typeid(component));
+    if (!node.layout) node.layout = dynamic_cast<RectLayout*>(&component);
+    if (!node.canvas) node.canvas = dynamic_cast<const Canvas*>(&component);
+    if (!node.stack) node.stack = dynamic_cast<VerticalLayout*>(&component);
+    if (!node.scroll) node.scroll = dynamic_cast<ScrollList*>(&component);
+    if (!node.image) node.image = dynamic_cast<const Image*>(&component);
+    if (!node.selectable) node.selectable = dynamic_cast<Selectable*>(&component);
+    if (auto* graphic = dynamic_cast<UiGraphic*>(&component)) node.graphics.emplace_back(&component, graphic);
+    if (auto* target = dynamic_cast<UiPointerTarget*>(&component)) node.targets.emplace_back(&component, target);
+  }
+  return node;
+}
+
 void UiSystem::Collect(Runtime& runtime, Pass pass) {
   _targets.clear();
   _focusables.clear();
   _scrollLists.clear();
+  ++_walk;
   std::vector<Canvas*> canvases;
   for (Canvas* canvas : runtime.FindObjectsOfType<Canvas>())
     if (canvas->IsActiveAndEnabled() && !HasCanvasAbove(canvas->Owner())) canvases.push_back(canvas);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* canvas : canvases) Visit(canvas->Owner(), {}, canvas->ScreenRect(), 1.0f, nullptr, pass);
+  if (_walk % 600 == 0) std::erase_if(_nodes, [this](const auto& entry) { return entry.second.seen + 600 < _walk; });
 }
 
 void UiSystem::Visit(SceneObject& object, const UiFrame& parent, const UiRect& clip, float alpha,
                      ScrollList* scroll, Pass pass) {
   if (!object.ActiveSelf() || object.IsMarkedForRemoval()) return;
-  if (auto* stack = object.GetComponent<VerticalLayout>(); stack && stack->Enabled()) stack->Arrange();
-  ScrollList* ownScroll = object.GetComponent<ScrollList>();
-  if (ownScroll && !ownScroll->Enabled()) ownScroll = nullptr;
+  const Node& node = NodeOf(object);
+  if (node.stack && node.stack->Enabled()) node.stack->Arrange();
+  ScrollList* ownScroll = node.scroll && node.scroll->Enabled() ? node.scroll : nullptr;
   if (ownScroll) ownScroll->Prepare();
 
-  UiFrame frame;
-  if (const Canvas* canvas = object.GetComponent<Canvas>()) {
-    frame = {canvas->ScreenRect(), Vec2(canvas->ScaleFactor())};
-  } else {
-    frame = ChildFrame(parent, object);
-  }
+  const UiFrame frame = node.canvas ? UiFrame{node.canvas->ScreenRect(), Vec2(node.canvas->ScaleFactor())}
+                                    : ChildFrame(parent, object, node.layout);
+  Selectable* selectable = node.selectable && node.selectable->Enabled() ? node.selectable : nullptr;
+  if (pass == Pass::Draw && selectable) selectable->UpdateLook(_lookDelta);
 
-  Selectable* selectable = nullptr;
-  for (int i = 0; i < object.ComponentCount(); ++i) {
-    auto* s = dynamic_cast<Selectable*>(&object.GetComponentAt(i));
-    if (s && s->Enabled()) {
-      selectable = s;
-      break;
+  if (pass == Pass::Draw && _context) {
+    for (const auto& [component, graphic] : node.graphics) {
+      if (!component->Enabled()) continue;
+      _context->rect = frame.rect;
+      _context->scale = frame.scale;
+      _context->clip = clip;
+      _context->tint = selectable ? selectable->CurrentTint() : Color::White();
+      _context->alpha = alpha;
+      graphic->DrawUi(*_context);
     }
   }
-
-  for (int i = 0; i < object.ComponentCount(); ++i) {
-    Component& component = object.GetComponentAt(i);
-    if (!component.Enabled()) continue;
-    if (pass == Pass::Draw && _context) {
-      if (auto* graphic = dynamic_cast<UiGraphic*>(&component)) {
-        _context->rect = frame.rect;
-        _context->scale = frame.scale;
-        _context->clip = clip;
-        _context->tint = selectable ? selectable->CurrentTint() : Color::White();
-        _context->alpha = alpha;
-        graphic->DrawUi(*_context);
-      }
-    }
-    if (auto* target = dynamic_cast<UiPointerTarget*>(&component); target && target->BlocksPointer())
-      _targets.push_back({Ref<Component>(component), frame.rect, clip, frame.scale, Ref<ScrollList>(scroll)});
-  }
+  for (const auto& [component, target] : node.targets)
+    if (component->Enabled() && target->BlocksPointer())
+      _targets.push_back({Ref<Component>(*component), frame.rect, clip, frame.scale, Ref<ScrollList>(scroll)});
   if (selectable && selectable->IsInteractable()) {
-    const Image* image = object.GetComponent<Image>();
-    const float radius = image ? image->cornerRadius * frame.scale.y : frame.rect.height * 0.5f;
+    const float radius = node.image ? node.image->cornerRadius * frame.scale.y : frame.rect.height * 0.5f;
     _focusables.push_back({Ref<Selectable>(selectable), frame.rect, clip, frame.scale, Ref<ScrollList>(scroll), radius});
   }
 
@@ -436,8 +451,7 @@ void UiSystem::OnRender(Runtime& runtime) {
   UiResources& resources = UiResources::Get();
   resources.BeginFrame();
   _drawList.Clear();
-  const float dt = runtime.GetClock().UnscaledDeltaTime();
-  for (Selectable* selectable : runtime.FindObjectsOfType<Selectable>()) selectable->UpdateLook(dt);
+  _lookDelta = runtime.GetClock().UnscaledDeltaTime();   // looks fade as the draw walk reaches them
 
   UiDrawContext context{_drawList, resources.Shapes(), resources.Fonts(), {}, Vec2(1.0f), ScreenBounds()};
   _context = &context;

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <functional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -26,8 +28,10 @@
 namespace engine::ui {
 
 class Canvas;
+class Image;
 class Selectable;
 class ScrollList;
+class VerticalLayout;
 
 class UiSystem : public RuntimeSystem {
  public:
@@ -73,6 +77,21 @@ class UiSystem : public RuntimeSystem {
     bool scrolling = false;    // the scroll list took the drag
   };
 
+  // What a UI object's components are, found once (dynamic casts are the walk's main cost) and reused
+  // while its components stay the same ones (same addresses, same types).
+  struct Node {
+    std::vector<std::pair<const Component*, const std::type_info*>> signature;
+    RectLayout* layout = nullptr;
+    const Canvas* canvas = nullptr;
+    VerticalLayout* stack = nullptr;
+    ScrollList* scroll = nullptr;
+    const Image* image = nullptr;
+    Selectable* selectable = nullptr;
+    std::vector<std::pair<Component*, UiGraphic*>> graphics;
+    std::vector<std::pair<Component*, UiPointerTarget*>> targets;
+    std::uint64_t seen = 0;
+  };
+  const Node& NodeOf(SceneObject& object);
   void Collect(Runtime& runtime, Pass pass);
   void Visit(SceneObject& object, const UiFrame& parent, const UiRect& clip, float alpha, ScrollList* scroll,
              Pass pass);
@@ -97,6 +116,9 @@ class UiSystem : public RuntimeSystem {
   DrawList _drawList;
   Submitter _submitter;
   UiDrawContext* _context = nullptr;   // during the draw pass
+  std::unordered_map<const SceneObject*, Node> _nodes;
+  std::uint64_t _walk = 0;             // counts walks; nodes unseen for long are dropped
+  float _lookDelta = 0.0f;             // unscaled seconds for the looks, during the draw pass
 };
 
 }  // namespace engine::ui
