@@ -2,7 +2,7 @@
 function(vaskor_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-    -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align -Wnull-dereference
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
     -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
   if(VASKOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
