@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fresh.h"
+#include "engine/core/object_template.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_layout.h"
@@ -41,7 +42,10 @@ class ScrollList : public ComponentOf<ScrollList>, public UiPointerTarget {
   void Glide(float unscaledDelta);            // inertia; once per frame
   bool IsDragging() const { return *_dragging; }
 
- void Prepare();                             // hangs the content from the top (before layout)
+  void Prepare();                             // hangs the content from the top (before layout)
+
+ protected:
+  void RemapReferences(const CopyMap& map) override { map.Remap(content); }
 
  private:
   RectLayout* Content() const;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/event.h"
+#include "engine/core/object_template.h"
 #include "engine/core/ref.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_theme.h"
@@ -36,6 +37,7 @@ class Toggle : public ComponentOf<Toggle, Selectable>, public UiGraphic {
  protected:
   void OnCreate() override;
   void Animate(float unscaledDelta) override;
+  void RemapReferences(const CopyMap& map) override { map.Remap(graphic); }
 
  private:
   void Apply(bool on, bool notify);

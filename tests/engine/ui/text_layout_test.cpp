@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/render/camera.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/world_rich_text_label.h"
 #include "engine/ui/plain_text_label.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/utf8.h"
@@ -228,6 +230,50 @@ TEST_F(LabelTest, GlyphsAreRasterisedAtTheDrawnPixelSize) {
   // Bold has its own (wider) face.
   FontLibrary& fonts = UiResources::Get().Fonts();
   EXPECT_GT(fonts.Glyph(FontStyle::Bold, 50, U'm').advance, fonts.Glyph(FontStyle::Regular, 50, U'm').advance);
+}
+
+TEST_F(LabelTest, WorldLabelIsProjectedThroughTheMainCameraAtItsDistance) {
+  Screen::SetSize(540, 960);
+  runtime.CreateObject("camera").AddComponent<Camera>();   // at the origin, looking along +z, 60° high
+  SceneObject& sign = runtime.CreateObject("sign");
+  auto& label = sign.AddComponent<WorldRichTextLabel>();
+  label.size = {600, 150};
+  label.worldUnitsPerPixel = 0.005f;   // 3 × 0.75 world units
+  label.fontSize = 80;
+  label.horizontalAlignment = HorizontalAlignment::Center;
+  label.verticalAlignment = VerticalAlignment::Middle;
+  label.SetText("<link=\"go\">Go</link>");
+  // At distance d the screen is 2·d·tan 30° world units tall, 960 px: 3 units wide are 3·960 / (2·d·tan 30°) px.
+  struct Row {
+    float distance;
+    float width;
+  };
+  const Row rows[] = {{10, 249.4f}, {20, 124.7f}};
+  for (const Row& row : rows) {
+    sign.SetPosition({0, 0, row.distance});
+    const UiFrame frame = label.Placement();
+    EXPECT_NEAR(frame.rect.Center().x, 270.0f, 0.5f) << row.distance;
+    EXPECT_NEAR(frame.rect.Center().y, 480.0f, 0.5f) << row.distance;
+    EXPECT_NEAR(frame.rect.width, row.width, 1.0f) << row.distance;
+    EXPECT_NEAR(frame.rect.height, row.width / 4.0f, 0.5f) << row.distance;
+    EXPECT_EQ(label.FindIntersectingLink({270, 480}), 0) << row.distance;
+    EXPECT_EQ(label.FindIntersectingLink({270 + row.width * 0.45f, 480}), -1) << row.distance;
+  }
+  // Drawn with the overlay: its glyphs lie inside the projected box.
+  Step();
+  const UiRect box = label.Placement().rect;
+  int glyphs = 0;
+  for (const UiQuad& quad : ui->GetDrawList().Quads()) {
+    EXPECT_TRUE(box.Inset(-1.0f).Contains(quad.rect.Min()) && box.Inset(-1.0f).Contains(quad.rect.Max() - Vec2(0.01f)));
+    ++glyphs;
+  }
+  EXPECT_EQ(glyphs, 2);
+  // Behind the camera it is not drawn and has no link.
+  sign.SetPosition({0, 0, -5});
+  EXPECT_TRUE(label.Placement().rect.IsEmpty());
+  EXPECT_EQ(label.FindIntersectingLink({270, 480}), -1);
+  Step();
+  EXPECT_TRUE(ui->GetDrawList().Quads().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/object_template.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -243,6 +244,31 @@ TEST_F(WidgetTest, KeyboardFocusMovesBetweenActiveInteractableWidgetsAndEnterAct
   Key(Key::Tab);
   const auto& quads = ui->GetDrawList().Quads();
   EXPECT_TRUE(std::any_of(quads.begin(), quads.end(), [](const UiQuad& q) { return q.color == theme::kFocusRing; }));
+}
+
+TEST_F(WidgetTest, CopiesOfATemplatePointIntoTheCopyAndStartFresh) {
+  TemplateRef entry = MakeTemplate("entry");
+  SceneObject& root = entry->Root();
+  root.AddComponent<RectLayout>().SetSizeDelta({200, 110});
+  Toggle& toggle = root.AddComponent<Toggle>();
+  SceneObject& check = entry->AddChild(root, "check");
+  toggle.graphic = &check;
+  toggle.SetIsOnWithoutNotify(false);
+  toggle.SetPressed(true);   // run-time state: not for the copies
+
+  SceneObject& first = runtime.Instantiate(*entry, canvasObject);
+  SceneObject& second = runtime.Instantiate(*entry, canvasObject);
+  Toggle* a = first.GetComponent<Toggle>();
+  Toggle* b = second.GetComponent<Toggle>();
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(a->IsPressed());
+  EXPECT_EQ(a->graphic.Get(), first.FindChild("check"));
+  EXPECT_FALSE(first.FindChild("check")->ActiveSelf());
+  a->SetIsOn(true);
+  EXPECT_TRUE(first.FindChild("check")->ActiveSelf());
+  EXPECT_FALSE(second.FindChild("check")->ActiveSelf());
+  EXPECT_TRUE(check.ActiveSelf());   // the template itself runs nothing and stays as built
+  EXPECT_FALSE(b->IsOn());
 }
 
 class ScrollListTest : public WidgetTest {
