@@ -1,15 +1,27 @@
-// The game's entry point. Until the window and the scenes exist it runs the runtime's smoke scene
-// headless for a few frames and says so.
-#include <cstdio>
-
+// The game's entry point: the player's data folder and preferences, the window and the loop. Until the
+// game's scenes exist, scene 0 is the engine's demo board (engine/render/demo_board.h).
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/preference_store.h"
+#include "engine/render/demo_board.h"
+#include "engine/sdl/application.h"
 
 int main() {
-  engine::Runtime runtime;
-  runtime.RegisterScene(0, "Smoke", [](engine::Runtime& rt) { rt.CreateObject("Smoke"); });
-  runtime.LoadScene(0);
-  for (int frame = 0; frame < 3; ++frame) runtime.Step(1.0 / 60.0);
-  engine::log::Info("Vaskor runtime started and ran 3 frames; the game's window and scenes are not built yet.");
-  return 0;
+  engine::log::OpenFile((engine::DataFolder() / "player.log").string());
+  engine::PreferenceStore preferences(engine::PreferenceStore::DefaultFile());
+  engine::SetCurrentPrefs(&preferences);
+
+  int exitCode = 1;
+  {
+    // Declared after the store: it saves the preferences when it shuts down, before the store closes.
+    engine::Application app;
+    if (app.Init()) {
+      app.GetRuntime().RegisterScene(0, "Demo", [](engine::Runtime& runtime) { engine::BuildDemoBoard(runtime); });
+      app.GetRuntime().LoadScene(0);
+      exitCode = app.Run();
+    }
+  }
+  engine::SetCurrentPrefs(nullptr);
+  engine::log::CloseFile();
+  return exitCode;
 }

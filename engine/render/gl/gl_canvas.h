@@ -1,0 +1,61 @@
+// GlCanvas: the renderer's Canvas2D. Quads are collected into one vertex stream and drawn in as few calls
+// as the texture and scissor changes allow; drawing stays inside the game's screen area.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/canvas_2d.h"
+#include "engine/render/gl/gpu_texture_cache.h"
+#include "engine/render/gl/shader_program.h"
+
+namespace engine::gl {
+
+class GlCanvas final : public Canvas2D {
+ public:
+  explicit GlCanvas(GpuTextureCache& textures) : _textures(textures) {}
+  ~GlCanvas() override;
+  GlCanvas(const GlCanvas&) = delete;
+  GlCanvas& operator=(const GlCanvas&) = delete;
+
+  // Starts a canvas over the screen area `area` (x, y, width, height in framebuffer pixels); false if
+  // the program cannot be built (then nothing is drawn).
+  bool Begin(Vec4 area);
+  void End();                                           // draws what is left and restores the GL state it changed
+  std::size_t DrawCalls() const { return _drawCalls; }  // since Begin
+
+  int Width() const override { return static_cast<int>(_area.z); }
+  int Height() const override { return static_cast<int>(_area.w); }
+  void FillRect(Vec4 rect, Color color) override;
+  void DrawTexture(Vec4 rect, const Texture& texture, Vec4 uv, Color tint) override;
+  void SetScissor(Vec4 rect) override;
+  void ClearScissor() override;
+
+ private:
+  struct QuadVertex {
+    float x, y, u, v;
+    std::uint8_t color[4];
+  };
+  static constexpr std::size_t kMaxQuads = 8192;  // per draw call; 16-bit indices
+
+  bool Prepare();
+  void AddQuad(Vec4 rect, Vec4 uv, Color color, GLuint texture);
+  void Flush();
+  void ApplyScissor() const;
+
+  GpuTextureCache& _textures;
+  ShaderProgram _program;
+  bool _prepared = false;
+  bool _failed = false;
+  GLuint _vertexArray = 0;
+  GLuint _vertexBuffer = 0;
+  GLuint _indexBuffer = 0;
+  std::vector<QuadVertex> _vertices;
+  GLuint _texture = 0;  // of the quads collected so far
+  Vec4 _area{0.0f};
+  bool _scissored = false;
+  Vec4 _scissor{0.0f};
+  std::size_t _drawCalls = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,192 @@
+#include "engine/sdl/application.h"
+
+#include <algorithm>
+
+#include "engine/core/assert.h"
+#include "engine/core/log.h"
+#include "engine/platform/preference_store.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+
+Application::Application(ApplicationOptions options) : _options(std::move(options)) {}
+
+Application::~Application() {
+  Shutdown();
+}
+
+bool Application::Init() {
+  ENGINE_ASSERT(!_window, "Application::Init called twice: make one Application per run");
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    log::Error(std::string("[Application] SDL does not start: ") + SDL_GetError());
+    return false;
+  }
+  _sdlStarted = true;
+  _window = sdl::Window::Open(_options.window);
+  if (!_window) {
+    Shutdown();
+    return false;
+  }
+  _runtime = std::make_unique<Runtime>();
+  _renderer = &_runtime->GetSystem<Renderer>();
+  if (!_renderer->IsReady()) {
+    log::Error("[Application] the renderer cannot draw with this GL context");
+    Shutdown();
+    return false;
+  }
+  UpdateLayout();
+  return true;
+}
+
+void Application::Shutdown() {
+  if (_runtime || _window) SavePreferences("quit");
+  _renderer = nullptr;
+  _runtime.reset();  // destroys the scene and the systems while the GL context still exists
+  _window.reset();
+  if (_sdlStarted) SDL_Quit();
+  _sdlStarted = false;
+}
+
+Runtime& Application::GetRuntime() {
+  ENGINE_ASSERT(_runtime, "Application::GetRuntime before a successful Init()");
+  return *_runtime;
+}
+
+Renderer& Application::GetRenderer() {
+  ENGINE_ASSERT(_renderer, "Application::GetRenderer before a successful Init()");
+  return *_renderer;
+}
+
+sdl::Window& Application::GetWindow() {
+  ENGINE_ASSERT(_window, "Application::GetWindow before a successful Init()");
+  return *_window;
+}
+
+void Application::UpdateLayout() {
+  const glm::ivec2 drawable = _window->DrawableSize();
+  const glm::ivec2 size = _window->Size();
+  _screenArea = sdl::FitScreen(drawable, _options.maxAspect);
+  Screen::SetSize(static_cast<int>(_screenArea.z), static_cast<int>(_screenArea.w));
+  // On the desktop a window point counts as one density-independent pixel.
+  Screen::SetDpi(160.0f * static_cast<float>(drawable.y) / static_cast<float>(std::max(size.y, 1)));
+  _renderer->SetSurface(drawable.x, drawable.y, _screenArea);
+  _translator.SetSpace({Vec2(size), Vec2(drawable), _screenArea});
+}
+
+void Application::Step(double seconds) {
+  ENGINE_ASSERT(_runtime, "Application::Step before a successful Init()");
+  UpdateLayout();
+  _runtime->Step(seconds);
+  ++_frames;
+}
+
+void Application::Present() {
+  _window->Present();
+  _renderer->MarkPresented();
+}
+
+bool Application::Tick() {
+  ENGINE_ASSERT(_runtime, "Application::Tick before a successful Init()");
+  if (_options.frameLimit > 0 && _frames >= _options.frameLimit) return false;
+  UpdateLayout();  // events below are read against the current window size
+  SDL_Event event;
+  if (IsPaused() && !_quitting) {
+    // Nothing to draw: sleep until the system wakes us, without spinning.
+    if (SDL_WaitEventTimeout(&event, 100) != 0) HandleEvent(event);
+  }
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  if (_quitting) return false;
+  if (IsPaused()) return true;
+
+  const Uint64 now = SDL_GetPerformanceCounter();
+  double seconds = 1.0 / 60.0;
+  if (_lastCounter != 0)
+    seconds = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  _lastCounter = now;
+  Step(std::clamp(seconds, 0.0, _options.maxFrameStep));
+  Present();
+  return !(_options.frameLimit > 0 && _frames >= _options.frameLimit) && !_quitting;
+}
+
+int Application::Run() {
+  while (Tick()) {
+  }
+  return 0;
+}
+
+void Application::RequestQuit() {
+  _quitting = true;
+}
+
+void Application::Pause(PauseReason reason) {
+  if (_pausedBy == 0) {
+    log::Info("[Application] paused");
+    if (_runtime) _runtime->GetInput().ReleaseAll();
+    _translator.Reset();
+  }
+  _pausedBy |= reason;
+}
+
+void Application::Resume(PauseReason reason) {
+  if ((_pausedBy & reason) == 0) return;
+  _pausedBy &= ~static_cast<unsigned>(reason);
+  if (_pausedBy == 0) {
+    log::Info("[Application] resumed");
+    _lastCounter = SDL_GetPerformanceCounter();  // the pause is not part of the next step
+  }
+}
+
+void Application::SavePreferences(const char* moment) {
+  if (!HasCurrentPrefs()) return;
+  if (!Prefs().Save()) log::Warning(std::string("[Application] the preferences were not saved at ") + moment);
+}
+
+void Application::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      SavePreferences("quit");
+      _quitting = true;
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      SavePreferences("background");
+      Pause(kBackground);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      Resume(kBackground);
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          SavePreferences("quit");
+          _quitting = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          Pause(kMinimized);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          Resume(kMinimized);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SavePreferences("focus loss");
+          if (_runtime) _runtime->GetInput().ReleaseAll();
+          _translator.Reset();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (_window) UpdateLayout();
+          break;
+        default:
+          break;
+      }
+      return;
+    default:
+      if (_runtime) _translator.Translate(event, _runtime->GetInput());
+      return;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// Application: the window, the GL context, the runtime and the renderer, and the loop that runs them.
+//
+//   engine::Application app;             // options: window, frame limit, pillar-box aspect
+//   if (!app.Init()) return 1;           // logged: no display, no GL
+//   app.GetRuntime().RegisterScene(0, "Menu", BuildMenu);
+//   app.GetRuntime().LoadScene(0);
+//   return app.Run();                    // until the player quits (or the frame limit)
+//
+// Each pass of the loop handles SDL's events, then steps the runtime by the real time since the last
+// frame (at most maxFrameStep) and shows the frame. Minimised or sent to the background the loop pauses:
+// it stops stepping the runtime (the time scale is the game's and stays untouched) and resumes with a
+// short step. Losing focus, going to the background and quitting save the preference store.
+// Shutdown runs the set-up in reverse: runtime (and with it the renderer), context, window, SDL.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/core/runtime.h"
+#include "engine/render/gl/renderer.h"
+#include "engine/sdl/event_translator.h"
+#include "engine/sdl/screen_fit.h"
+#include "engine/sdl/window.h"
+
+namespace engine {
+
+struct ApplicationOptions {
+  sdl::WindowOptions window;               // title "Vaskor", 540 × 960, resizable, vsync, 4× MSAA
+  int frameLimit = 0;                      // Run() returns after this many frames (0: until quit)
+  float maxAspect = sdl::kPortraitAspect;  // wider windows are pillar-boxed to this (0: never)
+  double maxFrameStep = 0.1;               // seconds; longer stalls step this much
+};
+
+class Application {
+ public:
+  explicit Application(ApplicationOptions options = {});
+  ~Application();  // Shutdown()
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  bool Init();                // SDL, window and GL, runtime, renderer; false, logged, when there is no display or GL
+  int Run();                  // Tick() until it says stop; the exit code
+  bool Tick();                // events, then one frame unless paused; false once quitting or at the frame limit
+  void Step(double seconds);  // one frame, not shown: window size → Screen, Runtime::Step
+  void Present();             // shows the frame last stepped
+  void HandleEvent(const SDL_Event& event);  // one SDL event (Tick polls them; tests may feed them)
+  void RequestQuit();                        // Tick() returns false from now on
+  void Shutdown();                           // saves the preferences, then tears down in reverse; idempotent
+
+  bool IsPaused() const { return _pausedBy != 0; }
+  bool IsQuitting() const { return _quitting; }
+  int FramesStepped() const { return _frames; }
+  Vec4 ScreenArea() const { return _screenArea; }  // the game's screen in drawable pixels
+  Runtime& GetRuntime();
+  Renderer& GetRenderer();
+  sdl::Window& GetWindow();
+  sdl::EventTranslator& GetTranslator() { return _translator; }
+
+ private:
+  enum PauseReason : unsigned { kMinimized = 1, kBackground = 2 };
+  void UpdateLayout();
+  void Pause(PauseReason reason);
+  void Resume(PauseReason reason);
+  void SavePreferences(const char* moment);
+
+  ApplicationOptions _options;
+  bool _sdlStarted = false;
+  std::unique_ptr<sdl::Window> _window;
+  std::unique_ptr<Runtime> _runtime;
+  Renderer* _renderer = nullptr;  // a system of _runtime
+  sdl::EventTranslator _translator;
+  Vec4 _screenArea{0.0f};
+  unsigned _pausedBy = 0;
+  bool _quitting = false;
+  int _frames = 0;
+  Uint64 _lastCounter = 0;  // performance counter at the last step; 0: none yet
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/sdl/window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_api.h"
+#include "engine/sdl/context_attributes.h"
+
+namespace engine::sdl {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+  std::unique_ptr<Window> window(new Window());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Error(std::string("[Window] no video: ") + SDL_GetError());
+    return nullptr;
+  }
+  window->_videoStarted = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  window->_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  std::string problems;
+  for (const ContextRequest& request : ContextRequests(options.msaaSamples, options.desktopGlOnly)) {
+    ApplyContextAttributes(request);
+    // A multisampled visual is chosen with the window, so each request makes its own window.
+    SDL_Window* handle = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!handle) {
+      problems += std::string(" window: ") + SDL_GetError() + ";";
+      continue;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(handle);
+    if (!context) {
+      problems += std::string(" context: ") + SDL_GetError() + ";";
+      SDL_DestroyWindow(handle);
+      continue;
+    }
+    window->_window = handle;
+    window->_context = context;
+    window->_es = request.es;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &window->_samples);
+    if (request.samples == 0 && options.msaaSamples > 0)
+      log::Warning("[Window] no multisampling available; drawing without it");
+    if (!request.es) log::Warning("[Window] no GL ES 3.0 context; using desktop GL 3.3 core");
+    break;
+  }
+  if (!window->_window) {
+    log::Error("[Window] cannot make a window with a GL context:" + problems);
+    return nullptr;
+  }
+  window->SetVsync(options.vsync);
+  return window;
+}
+
+Window::~Window() {
+  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+  if (_window) SDL_DestroyWindow(_window);
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+unsigned Window::Id() const {
+  return SDL_GetWindowID(_window);
+}
+
+glm::ivec2 Window::Size() const {
+  glm::ivec2 size(0);
+  SDL_GetWindowSize(_window, &size.x, &size.y);
+  return size;
+}
+
+glm::ivec2 Window::DrawableSize() const {
+  glm::ivec2 size(0);
+  SDL_GL_GetDrawableSize(_window, &size.x, &size.y);
+  return size;
+}
+
+bool Window::SetVsync(bool enabled) {
+  if (SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0) return true;
+  if (enabled) log::Warning(std::string("[Window] no vsync: ") + SDL_GetError());
+  return false;
+}
+
+void Window::Present() {
+  if (_offscreen && gl::IsLoaded()) gl::Finish();  // nothing else waits for the frame there
+  SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,226 @@
+// The GL renderer on a real window: colours where the camera projects the pins, light and shade, shadows
+// on the board, screenshots, overlays, and the work it saves (batching, the resting shadow map).
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/overlay_list.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+const PinShape kPin;  // head centre at height - headRadius
+const float kHeadY = kPin.height - kPin.headRadius;
+
+struct ColoredPin {
+  const char* name;
+  Color color;
+  Vec3 position;
+};
+
+const ColoredPin kPins[] = {
+    {"red", Color(0.85f, 0.15f, 0.15f), {-1.5f, 0.0f, 0.0f}},
+    {"green", Color(0.2f, 0.75f, 0.25f), {-0.5f, 0.0f, 0.5f}},
+    {"blue", Color(0.15f, 0.3f, 0.9f), {0.5f, 0.0f, -0.5f}},
+    {"yellow", Color(0.95f, 0.8f, 0.1f), {1.5f, 0.0f, 0.0f}},
+};
+
+// Pins lit from the camera's own direction with no ambient: where a head faces the camera the lit colour
+// is the material colour, less the few percent that specular reflection takes.
+void BuildColoredPins(Runtime& runtime) {
+  const Vec3 eye(0.0f, 5.0f, -5.0f);
+  AddCamera(runtime, eye, Vec3(0.0f, 0.5f, 0.0f));
+  AddLight(runtime, Vec3(0.0f, 0.5f, 0.0f) - eye).shadows = false;
+  NoAmbient(runtime);
+  AddMesh(runtime, "Ground", meshes::Box({8.0f, 0.2f, 8.0f}), Matte(Color(0.5f, 0.5f, 0.5f)), {0.0f, -0.1f, 0.0f});
+  const MeshRef pin = meshes::Pin(kPin);
+  for (const ColoredPin& spec : kPins) AddMesh(runtime, spec.name, pin, Matte(spec.color), spec.position);
+}
+
+void ExpectPinColors(RenderFixture& fixture) {
+  for (const ColoredPin& spec : kPins) {
+    const Color seen = fixture.PixelAt(spec.position + Vec3(0.0f, kHeadY, 0.0f));
+    EXPECT_NEAR(seen.r, spec.color.r, 0.06f) << spec.name;
+    EXPECT_NEAR(seen.g, spec.color.g, 0.06f) << spec.name;
+    EXPECT_NEAR(seen.b, spec.color.b, 0.06f) << spec.name;
+  }
+}
+
+using RendererTest = RenderFixture;
+
+TEST_F(RendererTest, PinsShowTheirColoursWhereTheCameraProjectsThem) {
+  Show(BuildColoredPins);
+  ExpectPinColors(*this);
+  // Around them the ground, not a pin colour.
+  const Color ground = PixelAt({0.0f, 0.0f, 2.5f});
+  EXPECT_NEAR(ground.r, ground.b, 0.02f);
+}
+
+TEST_F(RendererTest, DesktopGlFallbackDrawsTheSame) {
+  ApplicationOptions options;
+  options.window.desktopGlOnly = true;
+  if (!Open(options)) GTEST_SKIP() << "no desktop GL 3.3 core context here";
+  ASSERT_FALSE(app->GetWindow().IsEs());
+  Show(BuildColoredPins);
+  ExpectPinColors(*this);
+}
+
+// A ground, and two pins lit from the left (the light travels along +x and down): the left one casts
+// shadows, the right one does not.
+void BuildShadowScene(Runtime& runtime) {
+  AddCamera(runtime, {0.0f, 8.0f, -4.0f}, {0.0f, 0.0f, 0.0f});
+  AddLight(runtime, {1.0f, -1.0f, 0.0f});
+  AddMesh(runtime, "Ground", meshes::Box({10.0f, 0.2f, 10.0f}), Matte(Color(0.6f, 0.6f, 0.6f)), {0.0f, -0.1f, 0.0f});
+  const MeshRef pin = meshes::Pin(kPin);
+  AddMesh(runtime, "Casting", pin, Matte(Color(0.8f, 0.8f, 0.8f)), {-1.5f, 0.0f, 0.0f});
+  AddMesh(runtime, "NotCasting", pin, Matte(Color(0.8f, 0.8f, 0.8f)), {1.5f, 0.0f, 0.0f}).castShadows = false;
+}
+
+TEST_F(RendererTest, TheSideAwayFromTheLightIsDarker) {
+  Show(BuildShadowScene);
+  const Vec3 head = Vec3(1.5f, kHeadY, 0.0f);
+  const float lit = Luminance(PixelAt(head + Vec3(-0.8f * kPin.headRadius, 0.1f, 0.0f)));
+  const float dark = Luminance(PixelAt(head + Vec3(0.8f * kPin.headRadius, -0.1f, 0.0f)));
+  EXPECT_GT(lit, dark + 0.2f) << "lit " << lit << ", dark " << dark;
+}
+
+TEST_F(RendererTest, APinCastingShadowsDarkensTheBoardBesideItAndOneThatDoesNotLeavesItLit) {
+  Show(BuildShadowScene);
+  // The light comes down at 45 degrees, so the head's shadow lies head-height to its right.
+  const float open = Luminance(PixelAt({0.0f, 0.0f, -2.0f}));
+  const float besideCasting = Luminance(PixelAt({-1.5f + kHeadY, 0.0f, 0.0f}));
+  const float besideNotCasting = Luminance(PixelAt({1.5f + kHeadY, 0.0f, 0.0f}));
+  const float leftOfCasting = Luminance(PixelAt({-1.5f - kHeadY, 0.0f, 0.0f}));  // the lit side
+  EXPECT_LT(besideCasting, open * 0.8f) << "open " << open << ", in the shadow " << besideCasting;
+  EXPECT_NEAR(besideNotCasting, open, 0.03f);
+  EXPECT_NEAR(leftOfCasting, open, 0.03f);  // no acne, no shadow on the side of the light
+}
+
+TEST_F(RendererTest, ReceiveShadowsOffKeepsTheBoardLit) {
+  Show([](Runtime& runtime) {
+    BuildShadowScene(runtime);
+    runtime.FindObject("Ground")->GetComponent<MeshRenderer>()->receiveShadows = false;
+  });
+  const float open = Luminance(PixelAt({0.0f, 0.0f, -2.0f}));
+  EXPECT_NEAR(Luminance(PixelAt({-1.5f + kHeadY, 0.0f, 0.0f})), open, 0.03f);
+}
+
+TEST_F(RendererTest, EmissionShowsWithoutAnyLight) {
+  Show([](Runtime& runtime) {
+    AddCamera(runtime, {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f});
+    NoAmbient(runtime);
+    MaterialRef glow = Matte(Color::Black());
+    glow->SetColor("_EmissionColor", Color(0.1f, 0.8f, 0.3f));
+    AddMesh(runtime, "Button", meshes::Sphere(1.0f), glow, {0.0f, 0.0f, 0.0f});
+  });
+  const Color seen = PixelAt({0.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(seen.r, 0.1f, 0.02f);
+  EXPECT_NEAR(seen.g, 0.8f, 0.02f);
+  EXPECT_NEAR(seen.b, 0.3f, 0.02f);
+}
+
+TEST_F(RendererTest, ScreenshotIsAPngOfTheWindowWithTheTopRowFirst) {
+  Runtime& runtime = GetRuntime();
+  runtime.GetSystem<OverlayList>().Add(0, [](Canvas2D& canvas) {
+    canvas.FillRect({0.0f, static_cast<float>(canvas.Height()) - 40.0f, 60.0f, 40.0f}, Color(0.0f, 1.0f, 0.0f));
+  });
+  Show(BuildColoredPins);
+  const auto file = std::filesystem::temp_directory_path() / ("vaskor_shot_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(GetRenderer().SaveScreenshot(file));
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(pixels, nullptr);
+  const glm::ivec2 drawable = app->GetWindow().DrawableSize();
+  EXPECT_EQ(width, drawable.x);
+  EXPECT_EQ(height, drawable.y);
+  EXPECT_EQ(width, 540);
+  EXPECT_EQ(height, 960);
+  // The green patch at the top-left of the screen is the first row of the file; its last row is the
+  // bottom of the screen.
+  EXPECT_EQ(pixels[0], 0);
+  EXPECT_EQ(pixels[1], 255);
+  const std::size_t bottomLeft = static_cast<std::size_t>(height - 1) * static_cast<std::size_t>(width) * 4;
+  const Color bottom = GetRenderer().ReadPixel({0.5f, 0.5f});
+  EXPECT_EQ(pixels[bottomLeft], static_cast<unsigned char>(bottom.r * 255.0f + 0.5f));
+  EXPECT_EQ(pixels[bottomLeft + 1], static_cast<unsigned char>(bottom.g * 255.0f + 0.5f));
+  EXPECT_NE(bottom.g, 1.0f);
+  stbi_image_free(pixels);
+  std::filesystem::remove(file);
+}
+
+TEST_F(RendererTest, OverlaysDrawRectsTexturesAndCoverageInsideTheirScissor) {
+  const TextureRef checker = Texture::Create(2, 2, TextureFormat::RGBA8,
+                                             std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255,  // first row
+                                                                       0, 255, 0, 255, 255, 255, 0, 255});
+  checker->filter = TextureFilter::Nearest;
+  const TextureRef coverage = Texture::Create(1, 1, TextureFormat::R8, std::vector<std::uint8_t>{128});
+  GetRuntime().GetSystem<OverlayList>().Add(0, [&](Canvas2D& canvas) {
+    canvas.DrawTexture({100, 100, 100, 100}, *checker, {0, 0, 1, 1}, Color::White());
+    canvas.DrawTexture({300, 100, 50, 50}, *coverage, {0, 0, 1, 1}, Color(1.0f, 1.0f, 0.0f));
+    canvas.SetScissor({0, 400, 540, 50});
+    canvas.FillRect({0, 300, 540, 300}, Color(0.0f, 0.0f, 1.0f));
+    canvas.ClearScissor();
+  });
+  Show([](Runtime& runtime) { AddCamera(runtime, {0, 0, -5}, {0, 0, 0}); });
+  Renderer& renderer = GetRenderer();
+  EXPECT_EQ(renderer.ReadPixel({125, 175}), Color(1, 0, 0, 1));  // the data's first row is the top
+  EXPECT_EQ(renderer.ReadPixel({175, 175}), Color(0, 0, 1, 1));
+  EXPECT_EQ(renderer.ReadPixel({125, 125}), Color(0, 1, 0, 1));
+  const Color half = renderer.ReadPixel({325, 125});  // yellow at half coverage over black
+  EXPECT_NEAR(half.r, 0.5f, 0.02f);
+  EXPECT_NEAR(half.g, 0.5f, 0.02f);
+  EXPECT_NEAR(half.b, 0.0f, 0.02f);
+  EXPECT_EQ(renderer.ReadPixel({270, 425}), Color(0, 0, 1, 1));  // inside the scissor
+  EXPECT_EQ(renderer.ReadPixel({270, 350}), Color(0, 0, 0, 1));  // outside it
+  EXPECT_EQ(renderer.Stats().overlayDrawCalls, 3);               // one per texture or scissor change
+}
+
+TEST_F(RendererTest, EqualPinsDrawInOneCallAndAStillBoardRedrawsNoShadows) {
+  Show([](Runtime& runtime) {
+    AddCamera(runtime, {0.0f, 12.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
+    AddLight(runtime, {0.4f, -1.0f, 0.5f});
+    AddMesh(runtime, "Ground", meshes::Box({12.0f, 0.2f, 12.0f}), Matte(Color(0.5f, 0.5f, 0.5f)), {0, -0.1f, 0});
+    const MeshRef pin = meshes::Pin();
+    const MaterialRef colors[3] = {Matte(Color(1, 0, 0)), Matte(Color(0, 1, 0)), Matte(Color(0, 0, 1))};
+    for (int i = 0; i < 30; ++i)
+      AddMesh(runtime, "Pin", pin, colors[i % 3],
+              {static_cast<float>(i % 6) - 2.5f, 0.0f, static_cast<float>(i / 6) - 2.0f});
+  });
+  const RenderStats& stats = GetRenderer().Stats();
+  EXPECT_EQ(stats.instances, 31);
+  EXPECT_EQ(stats.drawCalls, 4);  // the ground, and one per pin colour
+  EXPECT_EQ(stats.materialChanges, 4);
+  EXPECT_FALSE(stats.shadowMapRedrawn);  // drawn in the first frame; nothing moved since
+
+  GetRuntime().FindObject("Pin")->Translate({0.0f, 0.5f, 0.0f});
+  Frame();
+  EXPECT_TRUE(GetRenderer().Stats().shadowMapRedrawn);
+  EXPECT_EQ(GetRenderer().Stats().shadowCasters, 31);
+  Frame();
+  EXPECT_FALSE(GetRenderer().Stats().shadowMapRedrawn);
+}
+
+TEST_F(RendererTest, GpuMeshesOfRemovedObjectsAreFreed) {
+  Show([](Runtime& runtime) {
+    AddCamera(runtime, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 5; ++i)
+      AddMesh(runtime, "Own mesh", meshes::Sphere(0.3f), Matte(Color::White()), {static_cast<float>(i) - 2.0f, 0, 0});
+  });
+  EXPECT_EQ(GetRenderer().GpuMeshCount(), 5u);
+  for (SceneObject* object = GetRuntime().FindObject("Own mesh"); object; object = GetRuntime().FindObject("Own mesh"))
+    GetRuntime().Destroy(*object);
+  Frame();  // the removal flush ends this frame
+  Frame();  // the next frame lets the buffers go
+  EXPECT_EQ(GetRenderer().GpuMeshCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,247 @@
+// The application loop on a real window: the frame limit, pausing while minimised or in the background
+// (without touching the time scale, and without a giant step on return), saving the preferences at the
+// moments the player may leave, SDL's own event queue, the pillar-box, and the offscreen driver.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/preference_store.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/screen.h"
+#include "engine/sdl/application.h"
+
+namespace engine {
+namespace {
+
+class ApplicationTest : public testing::Test {
+ protected:
+  bool Open(ApplicationOptions options = {}) {
+    options.window.vsync = false;
+    app = std::make_unique<Application>(options);
+    return app->Init();
+  }
+  void SetUp() override {
+    if (!Open()) GTEST_SKIP() << "no display or GL context could be opened (is DISPLAY set / Xvfb running?)";
+  }
+  void Push(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  }
+  void PushWindowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.windowID = app->GetWindow().Id();
+    SDL_PushEvent(&event);
+  }
+  std::unique_ptr<Application> app;
+};
+
+TEST_F(ApplicationTest, RunStopsAtTheFrameLimit) {
+  ApplicationOptions options;
+  options.frameLimit = 5;
+  app.reset();
+  ASSERT_TRUE(Open(options));
+  EXPECT_EQ(app->Run(), 0);
+  EXPECT_EQ(app->FramesStepped(), 5);
+  EXPECT_EQ(app->GetRuntime().GetClock().FrameCount(), 5u);
+}
+
+TEST_F(ApplicationTest, MinimisedItStopsSteppingAndComesBackWithAShortStep) {
+  Runtime& runtime = app->GetRuntime();
+  app->Tick();
+  const auto frames = runtime.GetClock().FrameCount();
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(app->Tick());
+  EXPECT_TRUE(app->IsPaused());
+  EXPECT_EQ(runtime.GetClock().FrameCount(), frames);
+  SDL_Delay(300);  // a long time away
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  app->Tick();
+  EXPECT_FALSE(app->IsPaused());
+  EXPECT_EQ(runtime.GetClock().FrameCount(), frames + 1);
+  EXPECT_LT(runtime.GetClock().UnscaledDeltaTime(), 0.05f);  // the pause is not part of the step
+  EXPECT_EQ(runtime.GetClock().TimeScale(), 1.0f);           // the game's time scale was left alone
+}
+
+TEST_F(ApplicationTest, BackgroundPausesUntilForegroundAndAStallStepsAtMostTheLimit) {
+  Runtime& runtime = app->GetRuntime();
+  runtime.GetClock().SetTimeScale(0.0f);  // as an advert would: the pause must not undo it
+  app->Tick();
+  Push(SDL_APP_DIDENTERBACKGROUND);
+  app->Tick();
+  app->Tick();
+  EXPECT_TRUE(app->IsPaused());
+  const auto frames = runtime.GetClock().FrameCount();
+  Push(SDL_APP_DIDENTERFOREGROUND);
+  app->Tick();
+  EXPECT_EQ(runtime.GetClock().FrameCount(), frames + 1);
+  SDL_Delay(250);  // a stall while running
+  app->Tick();
+  EXPECT_FLOAT_EQ(runtime.GetClock().UnscaledDeltaTime(), 0.1f);
+  EXPECT_EQ(runtime.GetClock().TimeScale(), 0.0f);
+}
+
+class SavingTest : public ApplicationTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SavingTest, PreferencesAreSavedWhenThePlayerMayLeave) {
+  const auto folder = std::filesystem::temp_directory_path() / ("vaskor_app_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    PreferenceStore store(folder / "preferences.sqlite3");
+    SetCurrentPrefs(&store);
+    store.SetInt("CodeLength", 4);
+    ASSERT_EQ(store.PendingChangeCount(), 1u);
+    switch (GetParam()) {
+      case 0:
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        break;
+      case 1:
+        Push(SDL_APP_WILLENTERBACKGROUND);
+        break;
+      case 2:
+        Push(SDL_QUIT);
+        break;
+      case 3:
+        PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        break;
+    }
+    app->Tick();
+    EXPECT_EQ(store.PendingChangeCount(), 0u);
+    EXPECT_EQ(app->IsQuitting(), GetParam() >= 2);
+    app.reset();
+    SetCurrentPrefs(nullptr);
+  }
+  PreferenceStore reopened(folder / "preferences.sqlite3");
+  EXPECT_EQ(reopened.GetInt("CodeLength"), 4);
+  std::filesystem::remove_all(folder);
+}
+
+std::string MomentName(const testing::TestParamInfo<int>& moment) {
+  static const char* const kMoments[] = {"FocusLost", "Background", "Quit", "WindowClosed"};
+  return kMoments[moment.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SavingTest, testing::Values(0, 1, 2, 3), MomentName);
+
+TEST_F(ApplicationTest, ADragThroughSdlsQueueIsOneTouch) {
+  Runtime& runtime = app->GetRuntime();
+  std::vector<TouchPhase> phases;
+  auto push = [&](Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.x = x;
+      event.motion.y = y;
+      event.motion.windowID = app->GetWindow().Id();
+    } else {
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = x;
+      event.button.y = y;
+      event.button.windowID = app->GetWindow().Id();
+    }
+    SDL_PushEvent(&event);
+  };
+  // One pass of the loop, less the window's focus changes: parallel tests open windows on the same
+  // display, and a focus loss rightly cancels the drag.
+  auto tick = [&] {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+      if (event.type != SDL_WINDOWEVENT) app->HandleEvent(event);
+    app->Step(1.0 / 60.0);
+    app->Present();
+    for (const Touch& touch : runtime.GetInput().AllTouches()) phases.push_back(touch.phase);
+  };
+  push(SDL_MOUSEBUTTONDOWN, 200, 300);
+  tick();
+  push(SDL_MOUSEMOTION, 220, 320);
+  tick();
+  push(SDL_MOUSEBUTTONUP, 220, 320);
+  tick();
+  tick();
+  EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+}
+
+// A sphere at the world origin in front of the camera: round on the screen, whatever the window's shape.
+void BuildSphere(Runtime& runtime) {
+  SceneObject& cameraObject = runtime.CreateObject("Camera");
+  cameraObject.SetPosition({0.0f, 0.0f, -6.0f});
+  cameraObject.AddComponent<Camera>().backgroundColor = Color(0.2f, 0.2f, 0.2f);
+  SceneObject& ball = runtime.CreateObject("Ball");
+  auto& renderer = ball.AddComponent<MeshRenderer>();
+  renderer.mesh = meshes::Sphere(1.0f, 32, 24);
+  renderer.sharedMaterial = Material::Create("Standard");
+  renderer.sharedMaterial->SetColor("_Color", Color::Black());
+  renderer.sharedMaterial->SetColor("_EmissionColor", Color(1.0f, 0.0f, 0.0f));
+}
+
+TEST_F(ApplicationTest, ALandscapeWindowShowsThePortraitScreenWholeBetweenBars) {
+  ApplicationOptions options;
+  options.window.width = 960;
+  options.window.height = 540;
+  app.reset();
+  ASSERT_TRUE(Open(options));
+  Runtime& runtime = app->GetRuntime();
+  runtime.RegisterScene(0, "Ball", BuildSphere);
+  runtime.LoadScene(0);
+  app->Step(1.0 / 60.0);
+  const glm::ivec2 drawable = app->GetWindow().DrawableSize();
+  const Vec4 area = app->ScreenArea();
+  EXPECT_EQ(Screen::Width(), static_cast<int>(area.z));
+  EXPECT_EQ(Screen::Height(), drawable.y);
+  EXPECT_NEAR(area.z / area.w, 9.0f / 16.0f, 0.01f);
+  EXPECT_NEAR(area.x, (static_cast<float>(drawable.x) - area.z) * 0.5f, 1.0f);
+
+  const Image frame = app->GetRenderer().ReadPixels();
+  ASSERT_EQ(frame.width, drawable.x);
+  EXPECT_EQ(frame.PixelAt(5, drawable.y / 2), Color(0, 0, 0, 1));               // left bar
+  EXPECT_EQ(frame.PixelAt(drawable.x - 5, drawable.y / 2), Color(0, 0, 0, 1));  // right bar
+  EXPECT_NEAR(frame.PixelAt(static_cast<int>(area.x) + 3, 3).r, 0.2f, 0.01f);   // the camera's background
+  // The ball is as wide as it is high on the screen: nothing is stretched.
+  int left = drawable.x;
+  int right = -1;
+  int bottom = drawable.y;
+  int top = -1;
+  for (int y = 0; y < drawable.y; ++y)
+    for (int x = 0; x < drawable.x; ++x)
+      if (frame.PixelAt(x, y).r > 0.9f) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+      }
+  ASSERT_GT(right, left);
+  EXPECT_NEAR(right - left, top - bottom, 2);
+  EXPECT_NEAR(static_cast<float>(left + right) * 0.5f, area.x + area.z * 0.5f, 2.0f);  // centred in the screen area
+  // And a click on the ball's middle lands on the screen's middle.
+  const Vec2 click = app->GetTranslator().MouseToScreen(drawable.x / 2, drawable.y / 2);
+  EXPECT_NEAR(click.x, area.z * 0.5f, 1.0f);
+  EXPECT_NEAR(click.y, area.w * 0.5f, 1.0f);
+}
+
+TEST(ApplicationOffscreen, DrawsWithTheOffscreenDriver) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ApplicationOptions options;
+  options.window.vsync = false;
+  Application app(options);
+  const bool opened = app.Init();
+  ::unsetenv("SDL_VIDEODRIVER");
+  if (!opened) GTEST_SKIP() << "SDL's offscreen driver has no GL (EGL) here";
+  EXPECT_TRUE(app.GetWindow().IsOffscreen());
+  app.GetRuntime().RegisterScene(0, "Ball", BuildSphere);
+  app.GetRuntime().LoadScene(0);
+  app.Step(1.0 / 60.0);
+  const Color middle = app.GetRenderer().ReadPixel({270.0f, 480.0f});
+  EXPECT_NEAR(middle.r, 1.0f, 0.01f);
+  EXPECT_LT(middle.g, 0.1f);  // the sky's faint reflection, no more
+  app.Present();              // finishes the frame there
+}
+
+}  // namespace
+}  // namespace engine
