@@ -8,7 +8,7 @@ namespace engine::ads {
 namespace {
 
 constexpr float kDialogWidthDp = 340.0f;
-constexpr float kDialogHeightDp = 300.0f;
+constexpr float kDialogHeightDp = 264.0f;
 constexpr float kDialogMarginDp = 16.0f;
 constexpr float kButtonHeightDp = 48.0f;
 constexpr float kButtonGapDp = 12.0f;

@@ -9,8 +9,8 @@
 namespace engine::share {
 namespace {
 
-constexpr float kWidthDp = 320.0f;
-constexpr float kHeightDp = 84.0f;
+constexpr float kWidthDp = 360.0f;
+constexpr float kHeightDp = 88.0f;
 constexpr float kMarginDp = 16.0f;
 constexpr float kAboveAnchorDp = 24.0f;
 

@@ -234,7 +234,7 @@ void UiAdPresenter::ShowConsentDialog(const ConsentDialogView& view) {
   const float bodyTop = panel.y + panel.height - pad - Dp(30) - Dp(10);
   const float bodyBottom = rects.accept.y + rects.accept.height + Dp(12);
   SceneObject& body = b.Box("Body", card, panel, {panel.x + pad, bodyBottom, panel.width - 2 * pad, bodyTop - bodyBottom});
-  auto& bodyLabel = b.Text<ui::PlainTextLabel>(body, view.body, Dp(14), ui::theme::kTextMuted,
+  auto& bodyLabel = b.Text<ui::PlainTextLabel>(body, view.body, Dp(15), ui::theme::kTextMuted,
                                                HorizontalAlignment::Left, VerticalAlignment::Top);
   bodyLabel.lineSpacing = 1.15f;
   bodyLabel.enableAutoSizing = true;

@@ -89,10 +89,9 @@ void UiSharePresenter::ShowConfirmation(const ConfirmationView& view) {
   SceneObject& detail = Child(_runtime, "Detail", toast, {0, 0}, {1, 1}, {textLeft, pad}, {-pad, -pad - Dp(24)});
   auto& detailLabel = detail.AddComponent<ui::PlainTextLabel>();
   detailLabel.SetText(view.detail);
-  detailLabel.fontSize = Dp(12);
+  detailLabel.fontSize = Dp(13);
   detailLabel.color = {0.80f, 0.84f, 1.0f, 1.0f};
-  detailLabel.enableAutoSizing = true;
-  detailLabel.fontSizeMin = Dp(9);
+  detailLabel.enableWordWrapping = false;   // one line per fact: where the picture went, that the text was copied
 }
 
 void UiSharePresenter::HideConfirmation() {
