@@ -9,10 +9,10 @@ namespace engine::ui {
 
 class Button : public ComponentOf<Button, Selectable> {
  public:
-  Event<> onClick;   // click listeners, in the order they subscribed
+  Event<> onClick;  // click listeners, in the order they subscribed
 
-  void OnUiPointerUp(const UiPointerEvent& event, bool inside) override;
-  void OnSubmit() override;
+  void OnUiPointerUp(const UiPointerEvent& event, bool inside) override;  // a release over it clicks
+  void OnSubmit() override;                                               // Enter/Space: a click
 };
 
 }  // namespace engine::ui

@@ -13,16 +13,16 @@ enum class CanvasScaleMode : std::uint8_t { ConstantPixelSize, ScaleWithScreenSi
 
 class Canvas : public ComponentOf<Canvas> {
  public:
-  CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-  Vec2 referenceResolution{1080.0f, 1920.0f};   // the design size, portrait
-  float matchWidthOrHeight = 0.5f;              // 0 matches width, 1 height
-  float scaleFactor = 1.0f;                     // ConstantPixelSize: screen pixels per reference pixel
-  int sortOrder = 0;                            // canvases draw in ascending order; higher ones take input first
+  CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;  // how reference pixels map to the screen
+  Vec2 referenceResolution{1080.0f, 1920.0f};                        // the design size, portrait
+  float matchWidthOrHeight = 0.5f;                                   // 0 matches width, 1 height
+  float scaleFactor = 1.0f;  // ConstantPixelSize: screen pixels per reference pixel
+  int sortOrder = 0;         // canvases draw in ascending order; higher ones take input first
 
-  float ScaleFactor() const;                    // screen pixels per reference pixel now
-  UiRect ScreenRect() const;                    // the whole screen
+  float ScaleFactor() const;  // screen pixels per reference pixel now
+  UiRect ScreenRect() const;  // the whole screen
   // The scale of ScaleWithScreenSize for a screen size.
-  static float ScaleFor(Vec2 screenSize, Vec2 reference, float matchWidthOrHeight);
+  static float ScaleFor(Vec2 screen, Vec2 reference, float match);  // 2^lerp(log2 w/W, log2 h/H, match)
 };
 
 }  // namespace engine::ui

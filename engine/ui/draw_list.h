@@ -20,21 +20,21 @@
 namespace engine::ui {
 
 struct UiQuad {
-  UiRect rect;                          // screen pixels
-  UiRect uv{0.0f, 0.0f, 1.0f, 1.0f};    // see the conventions above
-  std::uint64_t texture = 0;            // Texture::Id(); 0: plain colour
-  Color color = Color::White();         // sRGB, straight alpha
-  UiRect scissor;                       // screen pixels; nothing outside it is drawn
+  UiRect rect;                        // screen pixels
+  UiRect uv{0.0f, 0.0f, 1.0f, 1.0f};  // see the conventions above
+  std::uint64_t texture = 0;          // Texture::Id(); 0: plain colour
+  Color color = Color::White();       // sRGB, straight alpha
+  UiRect scissor;                     // screen pixels; nothing outside it is drawn
 };
 
 class DrawList {
  public:
-  void Clear();                                          // empties quads and textures
-  void Add(const UiQuad& quad);                          // appended on top; quads outside their scissor are dropped
+  void Clear();                  // empties quads and textures
+  void Add(const UiQuad& quad);  // appended on top; quads outside their scissor are dropped
   void UseTexture(const std::shared_ptr<const Texture>& texture);  // keeps it listed for this list's quads
   const std::vector<UiQuad>& Quads() const { return _quads; }
   const std::vector<std::shared_ptr<const Texture>>& Textures() const { return _textures; }
-  const Texture* FindTexture(std::uint64_t id) const;    // a texture listed here, or nullptr
+  const Texture* FindTexture(std::uint64_t id) const;  // a texture listed here, or nullptr
 
  private:
   std::vector<UiQuad> _quads;

@@ -19,7 +19,9 @@ namespace {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
 
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\n' || c == U'\r'; }
+bool IsBlank(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\n' || c == U'\r';
+}
 
 }  // namespace
 
@@ -31,7 +33,7 @@ struct FontLibrary::Faces {
     int size = 0;
   };
   FT_Library library = nullptr;
-  std::array<Face, 4> styles{};   // by FontStyle; a synthesised style shares a face with another
+  std::array<Face, 4> styles{};  // by FontStyle; a synthesised style shares a face with another
   std::vector<FT_Face> owned;
 
   ~Faces() {
@@ -103,15 +105,20 @@ FontLibrary::FontLibrary(UiAtlas& atlas, std::string_view fontResource)
   if (!s[1].face) s[1] = {regular, true, false, 0};
   if (!s[2].face) s[2] = {regular, false, true, 0};
   if (!s[3].face) {
-    if (!s[1].synthBold) s[3] = {s[1].face, false, true, 0};
-    else if (!s[2].synthItalic) s[3] = {s[2].face, true, false, 0};
-    else s[3] = {regular, true, true, 0};
+    if (!s[1].synthBold)
+      s[3] = {s[1].face, false, true, 0};
+    else if (!s[2].synthItalic)
+      s[3] = {s[2].face, true, false, 0};
+    else
+      s[3] = {regular, true, true, 0};
   }
 }
 
 FontLibrary::~FontLibrary() = default;
 
-bool FontLibrary::HasFont() const { return _faces->styles[0].face != nullptr; }
+bool FontLibrary::HasFont() const {
+  return _faces->styles[0].face != nullptr;
+}
 
 bool FontLibrary::HasRealStyle(FontStyle style) const {
   const auto& face = _faces->styles[static_cast<std::size_t>(style)];

@@ -19,14 +19,14 @@ namespace engine::ui {
 enum class FontStyle : std::uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
 struct GlyphInfo {
-  float advance = 0.0f;    // pen advance in pixels
-  int left = 0;            // bitmap's left edge from the pen, pixels
-  int top = 0;             // bitmap's top edge above the baseline, pixels
-  int width = 0;           // bitmap size; 0 for blanks
-  int height = 0;
-  AtlasRegion region;      // where the bitmap lives in the atlas
-  std::uint32_t index = 0; // the face's glyph index (0: missing, drawn as a box)
-  bool missing = false;    // the face has no glyph for the code point
+  float advance = 0.0f;     // pen advance in pixels
+  int left = 0;             // bitmap's left edge from the pen, pixels
+  int top = 0;              // bitmap's top edge above the baseline, pixels
+  int width = 0;            // bitmap size; 0 for blanks
+  int height = 0;           // bitmap height
+  AtlasRegion region;       // where the bitmap lives in the atlas
+  std::uint32_t index = 0;  // the face's glyph index (0: missing, drawn as a box)
+  bool missing = false;     // the face has no glyph for the code point
 };
 
 struct FontMetrics {
@@ -37,21 +37,21 @@ struct FontMetrics {
 
 class FontLibrary {
  public:
-  static constexpr std::string_view kDefaultFont = "Fonts & Materials/LiberationSans SDF";
-  static constexpr int kMaxPixelSize = 400;   // larger requests are drawn at this size
+  static constexpr std::string_view kDefaultFont = "Fonts & Materials/LiberationSans SDF";  // the game's font resource
+  static constexpr int kMaxPixelSize = 400;  // larger requests are drawn at this size
 
-  explicit FontLibrary(UiAtlas& atlas, std::string_view fontResource = kDefaultFont);
-  ~FontLibrary();
+  explicit FontLibrary(UiAtlas& atlas, std::string_view fontResource = kDefaultFont);  // opens the faces
+  ~FontLibrary();                                                                      // closes the faces and FreeType
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  bool HasFont() const;                                    // a face was loaded
-  bool HasRealStyle(FontStyle style) const;                // that style has its own face (not synthesised)
-  const GlyphInfo& Glyph(FontStyle style, int pixelSize, char32_t codePoint);   // rasterised on first use
-  FontMetrics Metrics(FontStyle style, int pixelSize);
-  float Kerning(FontStyle style, int pixelSize, std::uint32_t leftIndex, std::uint32_t rightIndex);
+  bool HasFont() const;                      // a face was loaded
+  bool HasRealStyle(FontStyle style) const;  // that style has its own face (not synthesised)
+  const GlyphInfo& Glyph(FontStyle style, int pixelSize, char32_t codePoint);  // rasterised on first use
+  FontMetrics Metrics(FontStyle style, int pixelSize);  // line metrics of a style at a pixel size
+  float Kerning(FontStyle style, int pixelSize, std::uint32_t left, std::uint32_t right);  // pen shift, px
   UiAtlas& Atlas() { return _atlas; }
-  std::size_t GlyphCount() const { return _glyphs.size(); }   // glyphs cached now
+  std::size_t GlyphCount() const { return _glyphs.size(); }  // glyphs cached now
   std::size_t GlyphTexels() const { return _glyphTexels; }   // atlas texels they use, padding included
 
  private:

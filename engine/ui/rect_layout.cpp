@@ -14,7 +14,9 @@ void RectLayout::SetSizeDelta(Vec2 size) {
   offsetMax = position + size * (Vec2(1.0f) - pivot);
 }
 
-Vec2 RectLayout::AnchoredPosition() const { return offsetMin + SizeDelta() * pivot; }
+Vec2 RectLayout::AnchoredPosition() const {
+  return offsetMin + SizeDelta() * pivot;
+}
 
 void RectLayout::SetAnchoredPosition(Vec2 position) {
   const Vec2 size = SizeDelta();
@@ -48,8 +50,8 @@ UiFrame ChildFrame(const UiFrame& parent, const SceneObject& child, const RectLa
   if (scale != Vec2(1.0f)) {
     const Vec2 pivot = layout ? layout->pivot : Vec2(0.5f);
     const Vec2 origin = frame.rect.Min() + frame.rect.Size() * pivot;
-    frame.rect = UiRect::FromMinMax(origin + (frame.rect.Min() - origin) * scale,
-                                    origin + (frame.rect.Max() - origin) * scale);
+    frame.rect =
+        UiRect::FromMinMax(origin + (frame.rect.Min() - origin) * scale, origin + (frame.rect.Max() - origin) * scale);
     frame.scale *= scale;
   }
   return frame;
@@ -78,7 +80,11 @@ UiFrame FrameOf(const SceneObject& object) {
   return frame;
 }
 
-UiRect RectLayout::ScreenRect() const { return FrameOf(Owner()).rect; }
-UiFrame RectLayout::ScreenFrame() const { return FrameOf(Owner()); }
+UiRect RectLayout::ScreenRect() const {
+  return FrameOf(Owner()).rect;
+}
+UiFrame RectLayout::ScreenFrame() const {
+  return FrameOf(Owner());
+}
 
 }  // namespace engine::ui

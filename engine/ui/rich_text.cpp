@@ -14,16 +14,18 @@ enum class TagName : std::uint8_t { Bold, Italic, Color, Size, Link };
 struct Token {
   enum class Kind : std::uint8_t { Char, Open, Close } kind = Kind::Char;
   TagName name = TagName::Bold;
-  std::u32string source;    // the tag as written, shown when it does not count
+  std::u32string source;  // the tag as written, shown when it does not count
   char32_t ch = 0;
   Color color;
   float size = 0.0f;
   bool percent = false;
   std::string link;
-  int partner = -1;         // index of the matching open/close token
+  int partner = -1;  // index of the matching open/close token
 };
 
-char32_t Lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c; }
+char32_t Lower(char32_t c) {
+  return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
+}
 
 bool EqualsIgnoreCase(std::u32string_view a, std::u32string_view b) {
   if (a.size() != b.size()) return false;
@@ -44,9 +46,12 @@ std::optional<Color> ParseHexColor(std::u32string_view value) {
   for (std::size_t i = 1; i < value.size(); ++i) {
     const char32_t c = Lower(value[i]);
     unsigned digit = 0;
-    if (c >= U'0' && c <= U'9') digit = static_cast<unsigned>(c - U'0');
-    else if (c >= U'a' && c <= U'f') digit = static_cast<unsigned>(c - U'a') + 10u;
-    else return std::nullopt;
+    if (c >= U'0' && c <= U'9')
+      digit = static_cast<unsigned>(c - U'0');
+    else if (c >= U'a' && c <= U'f')
+      digit = static_cast<unsigned>(c - U'a') + 10u;
+    else
+      return std::nullopt;
     rgba = (rgba << 4) | digit;
   }
   if (value.size() == 7) rgba = (rgba << 8) | 0xFFu;
@@ -73,14 +78,21 @@ std::optional<Token> ReadTag(std::u32string_view body) {
   if (closing) body.remove_prefix(1);
   const std::size_t equals = body.find(U'=');
   const std::u32string_view name = body.substr(0, equals);
-  const std::u32string_view value = equals == std::u32string_view::npos ? std::u32string_view{} : body.substr(equals + 1);
+  const std::u32string_view value =
+      equals == std::u32string_view::npos ? std::u32string_view{} : body.substr(equals + 1);
   const bool hasValue = equals != std::u32string_view::npos;
-  if (EqualsIgnoreCase(name, U"b")) token.name = TagName::Bold;
-  else if (EqualsIgnoreCase(name, U"i")) token.name = TagName::Italic;
-  else if (EqualsIgnoreCase(name, U"color")) token.name = TagName::Color;
-  else if (EqualsIgnoreCase(name, U"size")) token.name = TagName::Size;
-  else if (EqualsIgnoreCase(name, U"link")) token.name = TagName::Link;
-  else return std::nullopt;
+  if (EqualsIgnoreCase(name, U"b"))
+    token.name = TagName::Bold;
+  else if (EqualsIgnoreCase(name, U"i"))
+    token.name = TagName::Italic;
+  else if (EqualsIgnoreCase(name, U"color"))
+    token.name = TagName::Color;
+  else if (EqualsIgnoreCase(name, U"size"))
+    token.name = TagName::Size;
+  else if (EqualsIgnoreCase(name, U"link"))
+    token.name = TagName::Link;
+  else
+    return std::nullopt;
   if (closing) {
     if (hasValue) return std::nullopt;
     token.kind = Token::Kind::Close;
@@ -108,8 +120,11 @@ std::optional<Token> ReadTag(std::u32string_view body) {
       token.size = *size;
       break;
     }
-    case TagName::Link: token.link = utf8::Encode(unquoted); break;
-    default: break;
+    case TagName::Link:
+      token.link = utf8::Encode(unquoted);
+      break;
+    default:
+      break;
   }
   return token;
 }
@@ -172,8 +187,12 @@ TextStyle Fold(const std::vector<Token>& tokens, const std::vector<int>& active,
   for (int index : active) {
     const Token& tag = tokens[static_cast<std::size_t>(index)];
     switch (tag.name) {
-      case TagName::Bold: style.bold = true; break;
-      case TagName::Italic: style.italic = true; break;
+      case TagName::Bold:
+        style.bold = true;
+        break;
+      case TagName::Italic:
+        style.italic = true;
+        break;
       case TagName::Color:
         style.hasColor = true;
         style.color = tag.color;
@@ -187,7 +206,9 @@ TextStyle Fold(const std::vector<Token>& tokens, const std::vector<int>& active,
           style.sizeScale = 1.0f;
         }
         break;
-      case TagName::Link: style.link = linkIndex[static_cast<std::size_t>(index)]; break;
+      case TagName::Link:
+        style.link = linkIndex[static_cast<std::size_t>(index)];
+        break;
     }
   }
   return style;

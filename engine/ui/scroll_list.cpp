@@ -61,20 +61,35 @@ void ScrollList::SetScrollOffset(float offset) {
 void ScrollList::ScrollToShow(const UiRect& screenRect) {
   const UiRect view = FrameOf(Owner()).rect;
   const float scale = Scale();
-  if (screenRect.YMax() > view.YMax()) ScrollBy(-(screenRect.YMax() - view.YMax()) / scale);
-  else if (screenRect.y < view.y) ScrollBy((view.y - screenRect.y) / scale);
+  if (screenRect.YMax() > view.YMax())
+    ScrollBy(-(screenRect.YMax() - view.YMax()) / scale);
+  else if (screenRect.y < view.y)
+    ScrollBy((view.y - screenRect.y) / scale);
 }
 
 bool ScrollList::HandleKey(Key key) {
   const float page = ViewportHeight() * 0.9f;
   switch (key) {
-    case Key::Up: ScrollBy(-scrollSensitivity); return true;
-    case Key::Down: ScrollBy(scrollSensitivity); return true;
-    case Key::PageUp: ScrollBy(-page); return true;
-    case Key::PageDown: ScrollBy(page); return true;
-    case Key::Home: SetScrollOffset(0.0f); return true;
-    case Key::End: SetScrollOffset(MaxScrollOffset()); return true;
-    default: return false;
+    case Key::Up:
+      ScrollBy(-scrollSensitivity);
+      return true;
+    case Key::Down:
+      ScrollBy(scrollSensitivity);
+      return true;
+    case Key::PageUp:
+      ScrollBy(-page);
+      return true;
+    case Key::PageDown:
+      ScrollBy(page);
+      return true;
+    case Key::Home:
+      SetScrollOffset(0.0f);
+      return true;
+    case Key::End:
+      SetScrollOffset(MaxScrollOffset());
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -86,7 +101,7 @@ void ScrollList::BeginDrag(Vec2 screenPoint) {
 
 void ScrollList::Drag(Vec2 screenPoint, float unscaledDelta) {
   if (!*_dragging) BeginDrag(screenPoint);
-  const float delta = (screenPoint.y - _lastPoint->y) / Scale();   // finger up: content up
+  const float delta = (screenPoint.y - _lastPoint->y) / Scale();  // finger up: content up
   _lastPoint = screenPoint;
   ScrollBy(delta);
   if (unscaledDelta > 0.0f) {
@@ -96,7 +111,9 @@ void ScrollList::Drag(Vec2 screenPoint, float unscaledDelta) {
   }
 }
 
-void ScrollList::EndDrag() { _dragging = false; }
+void ScrollList::EndDrag() {
+  _dragging = false;
+}
 
 void ScrollList::OnUiPointerUp(const UiPointerEvent& event, bool inside) {
   (void)event;
@@ -115,8 +132,10 @@ void ScrollList::Glide(float unscaledDelta) {
   }
   const float before = ScrollOffset();
   ScrollBy(*_velocity * unscaledDelta);
-  if (ScrollOffset() == before) _velocity = 0.0f;   // stopped at an end
-  else _velocity = *_velocity * std::pow(decelerationRate, unscaledDelta);
+  if (ScrollOffset() == before)
+    _velocity = 0.0f;  // stopped at an end
+  else
+    _velocity = *_velocity * std::pow(decelerationRate, unscaledDelta);
 }
 
 }  // namespace engine::ui

@@ -18,38 +18,38 @@ class ScrollList : public ComponentOf<ScrollList>, public UiPointerTarget {
  public:
   Ref<RectLayout> content;           // the scrolled child; empty: the first child with a RectLayout
   float scrollSensitivity = 120.0f;  // reference pixels per wheel step and per Up/Down key
-  bool inertia = true;
+  bool inertia = true;               // glide on after a drag is released
   float decelerationRate = 0.135f;   // the velocity kept after one second
 
-  float ScrollOffset() const;                 // reference pixels the content is scrolled up (0: top)
-  void SetScrollOffset(float offset);         // clamped to 0..MaxScrollOffset()
-  float MaxScrollOffset() const;              // content height beyond the viewport
+  float ScrollOffset() const;          // reference pixels the content is scrolled up (0: top)
+  void SetScrollOffset(float offset);  // clamped to 0..MaxScrollOffset()
+  float MaxScrollOffset() const;       // content height beyond the viewport
   void ScrollBy(float delta) { SetScrollOffset(ScrollOffset() + delta); }
   void ScrollToShow(const UiRect& screenRect);   // the least scroll that brings the rectangle inside
-  bool HandleKey(Key key);                    // true when the key scrolled (or would scroll) the list
-  float Velocity() const { return *_velocity; }   // reference pixels per second, while gliding
+  bool HandleKey(Key key);                       // true when the key scrolled (or would scroll) the list
+  float Velocity() const { return *_velocity; }  // reference pixels per second, while gliding
 
   // The UiSystem's.
   bool BlocksPointer() const override { return true; }
   bool TakesPress() const override { return true; }
-  void BeginDrag(Vec2 screenPoint);
-  void Drag(Vec2 screenPoint, float unscaledDelta);
-  void EndDrag();
+  void BeginDrag(Vec2 screenPoint);                  // a drag starts at this point
+  void Drag(Vec2 screenPoint, float unscaledDelta);  // the finger is here now
+  void EndDrag();                                    // the finger lifted; the glide begins
   void OnUiPointerDown(const UiPointerEvent& event) override { BeginDrag(event.position); }
   void OnUiPointerDrag(const UiPointerEvent& event) override { Drag(event.position, 1.0f / 60.0f); }
-  void OnUiPointerUp(const UiPointerEvent& event, bool inside) override;
+  void OnUiPointerUp(const UiPointerEvent& event, bool inside) override;  // ends a drag on the list itself
   void OnUiPointerCancel() override { EndDrag(); }
-  void Glide(float unscaledDelta);            // inertia; once per frame
+  void Glide(float unscaledDelta);  // inertia; once per frame
   bool IsDragging() const { return *_dragging; }
 
-  void Prepare();                             // hangs the content from the top (before layout)
+  void Prepare();  // hangs the content from the top (before layout)
 
  protected:
   void RemapReferences(const CopyMap& map) override { map.Remap(content); }
 
  private:
   RectLayout* Content() const;
-  float ViewportHeight() const;               // reference pixels
+  float ViewportHeight() const;  // reference pixels
   float Scale() const;
   Fresh<bool> _dragging{false};
   Fresh<Vec2> _lastPoint{Vec2(0.0f)};

@@ -20,16 +20,28 @@ SelectionState Selectable::State() const {
 
 Color Selectable::TargetTint() const {
   switch (State()) {
-    case SelectionState::Normal: return colors.normalColor;
-    case SelectionState::Highlighted: return colors.highlightedColor;
-    case SelectionState::Pressed: return colors.pressedColor;
-    case SelectionState::Selected: return colors.selectedColor;
-    case SelectionState::Disabled: return colors.disabledColor;
+    case SelectionState::Normal:
+      return colors.normalColor;
+    case SelectionState::Highlighted:
+      return colors.highlightedColor;
+    case SelectionState::Pressed:
+      return colors.pressedColor;
+    case SelectionState::Selected:
+      return colors.selectedColor;
+    case SelectionState::Disabled:
+      return colors.disabledColor;
   }
   return colors.normalColor;
 }
 
-void Selectable::Flash() { _flash = std::max(colors.fadeDuration, 0.08f); }
+bool Selectable::OnNavigateKey(Key key) {
+  (void)key;
+  return false;  // arrows move the focus on
+}
+
+void Selectable::Flash() {
+  _flash = std::max(colors.fadeDuration, 0.08f);
+}
 
 void Selectable::SnapLook() {
   _tint = TargetTint();
@@ -37,14 +49,14 @@ void Selectable::SnapLook() {
 }
 
 void Selectable::UpdateLook(float unscaledDelta) {
-  if (!*_snapped) SnapLook();   // the first frame shows the state at once, with no fade in
+  if (!*_snapped) SnapLook();  // the first frame shows the state at once, with no fade in
   if (*_flash > 0.0f) _flash = std::max(0.0f, *_flash - unscaledDelta);
   const Color target = TargetTint();
   const float step = colors.fadeDuration > 0.0f ? std::clamp(unscaledDelta / colors.fadeDuration, 0.0f, 1.0f) : 1.0f;
   Color& tint = *_tint;
   auto toward = [step](float from, float to) {
     const float delta = to - from;
-    const float limit = step;   // a full fade covers at most the whole range in fadeDuration
+    const float limit = step;  // a full fade covers at most the whole range in fadeDuration
     return from + std::clamp(delta, -limit, limit);
   };
   tint = {toward(tint.r, target.r), toward(tint.g, target.g), toward(tint.b, target.b), toward(tint.a, target.a)};

@@ -11,30 +11,32 @@
 namespace engine::ui {
 
 struct ColorBlock {
-  Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
-  Color highlightedColor{0.94f, 0.95f, 1.0f, 1.0f};
-  Color pressedColor{0.80f, 0.82f, 0.90f, 1.0f};
-  Color selectedColor{0.96f, 0.96f, 1.0f, 1.0f};
-  Color disabledColor{0.75f, 0.76f, 0.80f, 0.55f};
-  float fadeDuration = 0.1f;   // seconds of unscaled time
+  Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};         // tint at rest
+  Color highlightedColor{0.94f, 0.95f, 1.0f, 1.0f};  // tint under the mouse
+  Color pressedColor{0.80f, 0.82f, 0.90f, 1.0f};     // tint while held
+  Color selectedColor{0.96f, 0.96f, 1.0f, 1.0f};     // tint while focused
+  Color disabledColor{0.75f, 0.76f, 0.80f, 0.55f};   // tint when not interactable (alpha dims its children too)
+  float fadeDuration = 0.1f;                         // seconds of unscaled time
 };
 
+// Which look a selectable shows.
 enum class SelectionState : std::uint8_t { Normal, Highlighted, Pressed, Selected, Disabled };
 
 class Selectable : public Component, public UiPointerTarget {
  public:
-  bool interactable = true;    // false: shown disabled, takes no input
-  ColorBlock colors;
+  bool interactable = true;  // false: shown disabled, takes no input
+  ColorBlock colors;         // the looks of its states
 
-  bool IsInteractable() const;         // interactable, enabled and active in the hierarchy
-  SelectionState State() const;        // the look it is heading for
-  Color CurrentTint() const { return *_tint; }   // the faded tint now
+  bool IsInteractable() const;                  // interactable, enabled and active in the hierarchy
+  SelectionState State() const;                 // the look it is heading for
+  Color CurrentTint() const { return *_tint; }  // the faded tint now
   bool IsPressed() const { return *_pressed; }
   bool IsHovered() const { return *_hovered; }
   bool IsFocused() const { return *_focused; }
 
-  virtual void OnSubmit() {}                      // Enter or Space while focused
-  virtual bool OnNavigateKey(Key key) { (void)key; return false; }   // true: the key was used here
+  virtual void OnSubmit() {}  // Enter or Space while focused
+  virtual bool OnNavigateKey(
+      Key key);  // an arrow key while focused; true: it was used here  // true: the key was used here
 
   bool BlocksPointer() const override { return true; }
   bool TakesPress() const override { return IsInteractable(); }
@@ -43,9 +45,9 @@ class Selectable : public Component, public UiPointerTarget {
   void SetHovered(bool hovered) { _hovered = hovered; }
   void SetPressed(bool pressed) { _pressed = pressed; }
   void SetFocused(bool focused) { _focused = focused; }
-  void Flash();                                   // a short pressed look (keyboard activation)
-  void UpdateLook(float unscaledDelta);           // fades the tint; animations of the derived widget
-  void SnapLook();                                // jumps to the target tint
+  void Flash();                          // a short pressed look (keyboard activation)
+  void UpdateLook(float unscaledDelta);  // fades the tint; animations of the derived widget
+  void SnapLook();                       // jumps to the target tint
 
  protected:
   Selectable() = default;

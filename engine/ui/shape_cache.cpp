@@ -9,7 +9,9 @@ namespace engine::ui {
 namespace {
 constexpr int kRampLength = 64;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 // Signed distance from the rounded corner of radius r whose arc centre is the origin (quadrant x, y > 0
 // is outside the straight edges).
@@ -64,9 +66,15 @@ const ShapeCache::Tile* ShapeCache::GetTile(Kind kind, int radius, int blur, int
       const float sd = CornerDistance(static_cast<float>(i) - 0.5f, static_cast<float>(j) - 0.5f, r);
       float coverage = 0.0f;
       switch (kind) {
-        case Kind::Fill: coverage = Clamp01(0.5f - sd); break;
-        case Kind::Shadow: coverage = 0.5f * std::erfc(sd / (sigma * 1.41421356f)); break;
-        case Kind::Ring: coverage = Clamp01(0.5f - sd) * Clamp01(0.5f + sd + t); break;
+        case Kind::Fill:
+          coverage = Clamp01(0.5f - sd);
+          break;
+        case Kind::Shadow:
+          coverage = 0.5f * std::erfc(sd / (sigma * 1.41421356f));
+          break;
+        case Kind::Ring:
+          coverage = Clamp01(0.5f - sd) * Clamp01(0.5f + sd + t);
+          break;
       }
       texels[static_cast<std::size_t>(j * size + i)] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
     }
@@ -93,33 +101,31 @@ void ShapeCache::AddNine(DrawList& list, const Tile& tile, const UiRect& inner, 
   const auto e = static_cast<float>(tile.extent);
   const auto aw = static_cast<float>(_atlas.GetTexture()->Width());
   const auto ah = static_cast<float>(_atlas.GetTexture()->Height());
-  const float u0 = static_cast<float>(tile.region.x + 1) / aw;   // the arc centre
+  const float u0 = static_cast<float>(tile.region.x + 1) / aw;  // the arc centre
   const float v0 = static_cast<float>(tile.region.y + 1) / ah;
   const float du = e / aw;
   const float dv = e / ah;
-  const float uEdge = (static_cast<float>(tile.region.x) + 1.5f) / aw;   // first texel column or row, centred
+  const float uEdge = (static_cast<float>(tile.region.x) + 1.5f) / aw;  // first texel column or row, centred
   const float vEdge = (static_cast<float>(tile.region.y) + 1.5f) / ah;
   const float x0 = inner.x, x1 = inner.XMax(), y0 = inner.y, y1 = inner.YMax();
 
   // Corners: outward to the left/bottom flips the tile.
-  Push(list, {x0 - e, y0 - e, e, e}, {u0 + du, v0, -du, dv}, color, scissor);       // bottom-left
-  Push(list, {x1, y0 - e, e, e}, {u0, v0, du, dv}, color, scissor);                 // bottom-right
-  Push(list, {x0 - e, y1, e, e}, {u0 + du, v0 + dv, -du, -dv}, color, scissor);     // top-left
-  Push(list, {x1, y1, e, e}, {u0, v0 + dv, du, -dv}, color, scissor);               // top-right
+  Push(list, {x0 - e, y0 - e, e, e}, {u0 + du, v0, -du, dv}, color, scissor);    // bottom-left
+  Push(list, {x1, y0 - e, e, e}, {u0, v0, du, dv}, color, scissor);              // bottom-right
+  Push(list, {x0 - e, y1, e, e}, {u0 + du, v0 + dv, -du, -dv}, color, scissor);  // top-left
+  Push(list, {x1, y1, e, e}, {u0, v0 + dv, du, -dv}, color, scissor);            // top-right
   if (inner.width > 0.0f) {
-    Push(list, {x0, y0 - e, inner.width, e}, {uEdge, v0, 0.0f, dv}, color, scissor);       // bottom
-    Push(list, {x0, y1, inner.width, e}, {uEdge, v0 + dv, 0.0f, -dv}, color, scissor);     // top
+    Push(list, {x0, y0 - e, inner.width, e}, {uEdge, v0, 0.0f, dv}, color, scissor);    // bottom
+    Push(list, {x0, y1, inner.width, e}, {uEdge, v0 + dv, 0.0f, -dv}, color, scissor);  // top
   }
   if (inner.height > 0.0f) {
     Push(list, {x0 - e, y0, e, inner.height}, {u0 + du, vEdge, -du, 0.0f}, color, scissor);  // left
     Push(list, {x1, y0, e, inner.height}, {u0, vEdge, du, 0.0f}, color, scissor);            // right
   }
-  if (middle && !inner.IsEmpty())
-    Push(list, inner, _atlas.UvOfTexel(_white.x + 1, _white.y + 1), color, scissor);
+  if (middle && !inner.IsEmpty()) Push(list, inner, _atlas.UvOfTexel(_white.x + 1, _white.y + 1), color, scissor);
 }
 
-void ShapeCache::AddRoundedRect(DrawList& list, const UiRect& rect, float radius, Color color,
-                                const UiRect& scissor) {
+void ShapeCache::AddRoundedRect(DrawList& list, const UiRect& rect, float radius, Color color, const UiRect& scissor) {
   if (rect.IsEmpty() || color.a <= 0.0f) return;
   // Whole pixels no larger than half the short side, so the four corners never overlap.
   const float limit = std::floor(std::min(rect.width, rect.height) * 0.5f);

@@ -16,20 +16,21 @@ class ShapeCache {
  public:
   explicit ShapeCache(UiAtlas& atlas) : _atlas(atlas) {}
 
-  void AddSolid(DrawList& list, const UiRect& rect, Color color, const UiRect& scissor);   // plain rectangle
+  void AddSolid(DrawList& list, const UiRect& rect, Color color, const UiRect& scissor);  // plain rectangle
+  // Anti-aliased; the radius in pixels.
   void AddRoundedRect(DrawList& list, const UiRect& rect, float radius, Color color, const UiRect& scissor);
   // A blurred copy of the rounded rectangle; blur is the distance over which it fades, in pixels.
   void AddShadow(DrawList& list, const UiRect& rect, float radius, float blur, Color color, const UiRect& scissor);
   // The band of the given thickness just inside the rounded rectangle's edge.
-  void AddRing(DrawList& list, const UiRect& rect, float radius, float thickness, Color color,
-               const UiRect& scissor);
+  void AddRing(DrawList& list, const UiRect& rect, float radius, float thickness, Color color, const UiRect& scissor);
+  // A plain rectangle shading from bottom to top.
   void AddVerticalGradient(DrawList& list, const UiRect& rect, Color bottom, Color top, const UiRect& scissor);
 
  private:
   enum class Kind : std::uint8_t { Fill, Shadow, Ring };
   struct Tile {
     AtlasRegion region;
-    int extent = 0;   // texels from the arc centre outwards
+    int extent = 0;  // texels from the arc centre outwards
   };
   const Tile* GetTile(Kind kind, int radius, int blur, int thickness);
   bool EnsureBasics();

@@ -9,7 +9,7 @@ float Slider::ClampValue(float value) const {
   const float lo = std::min(minValue, maxValue);
   const float hi = std::max(minValue, maxValue);
   float v = std::clamp(std::isfinite(value) ? value : lo, lo, hi);
-  if (wholeNumbers) v = std::nearbyint(v);   // halves go to the even neighbour
+  if (wholeNumbers) v = std::nearbyint(v);  // halves go to the even neighbour
   return v;
 }
 
@@ -23,15 +23,21 @@ void Slider::Apply(float value, bool notify) {
   if (notify) onValueChanged.Raise(clamped);
 }
 
-void Slider::SetValue(float value) { Apply(value, true); }
-void Slider::SetValueWithoutNotify(float value) { Apply(value, false); }
+void Slider::SetValue(float value) {
+  Apply(value, true);
+}
+void Slider::SetValueWithoutNotify(float value) {
+  Apply(value, false);
+}
 
 float Slider::NormalizedValue() const {
   if (maxValue == minValue) return 0.0f;
   return std::clamp((Value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 Slider::Track Slider::Measure(const UiRect& rect) const {
   const float handle = std::min(rect.height, rect.width * 0.5f);

@@ -11,27 +11,27 @@ namespace engine::ui {
 
 class Slider : public ComponentOf<Slider, Selectable>, public UiGraphic {
  public:
-  float minValue = 0.0f;
-  float maxValue = 1.0f;
-  bool wholeNumbers = false;
-  float keyStep = 0.0f;                 // Left/Right step; 0: 1 for whole numbers, else a tenth of the range
-  Event<float> onValueChanged;          // the new value
-  Color trackColor = theme::kTrack;
-  Color fillColor = theme::kPrimary;
-  Color handleColor = theme::kKnob;
+  float minValue = 0.0f;              // value at the left end
+  float maxValue = 1.0f;              // value at the right end
+  bool wholeNumbers = false;          // round to whole numbers (halves to even)
+  float keyStep = 0.0f;               // Left/Right step; 0: 1 for whole numbers, else a tenth of the range
+  Event<float> onValueChanged;        // the new value
+  Color trackColor = theme::kTrack;   // the empty part of the track
+  Color fillColor = theme::kPrimary;  // the part left of the handle
+  Color handleColor = theme::kKnob;   // the round handle
 
-  float Value() const { return ClampValue(_value); }   // within the range now
-  void SetValue(float value);                  // clamps and rounds; notifies when it changes
-  void SetValueWithoutNotify(float value);     // the same, never notifies
-  float NormalizedValue() const;               // 0 at minValue … 1 at maxValue
-  void SetNormalizedValue(float t);            // with notice
-  float ClampValue(float value) const;         // the value this slider would hold for `value`
+  float Value() const { return ClampValue(_value); }  // within the range now
+  void SetValue(float value);                         // clamps and rounds; notifies when it changes
+  void SetValueWithoutNotify(float value);            // the same, never notifies
+  float NormalizedValue() const;                      // 0 at minValue … 1 at maxValue
+  void SetNormalizedValue(float t);                   // with notice
+  float ClampValue(float value) const;                // the value this slider would hold for `value`
 
   bool KeepsDrag() const override { return true; }
-  void OnUiPointerDown(const UiPointerEvent& event) override;
-  void OnUiPointerDrag(const UiPointerEvent& event) override;
-  bool OnNavigateKey(Key key) override;
-  void DrawUi(UiDrawContext& context) override;
+  void OnUiPointerDown(const UiPointerEvent& event) override;  // a press on the track sets the value there
+  void OnUiPointerDrag(const UiPointerEvent& event) override;  // the value follows the finger
+  bool OnNavigateKey(Key key) override;                        // Left/Right step the value
+  void DrawUi(UiDrawContext& context) override;                // track, fill and handle
 
  private:
   struct Track {

@@ -103,8 +103,8 @@ SceneObject& BuildUiTestScreen(Runtime& runtime, TestScreenLog* log) {
   b.MakeButton(card, "NewGame", "New game", {50, -170}, {-50, -40}, theme::kPrimary, theme::kTextLight);
   Button& cont = b.MakeButton(card, "Continue", "Continue", {50, -320}, {-50, -190}, theme::kAccent, theme::kTextDark);
   (void)cont;
-  Button& disabled = b.MakeButton(card, "Locked", "Locked", {50, -470}, {-50, -340}, {0.62f, 0.65f, 0.75f, 1.0f},
-                                  theme::kTextLight);
+  Button& disabled =
+      b.MakeButton(card, "Locked", "Locked", {50, -470}, {-50, -340}, {0.62f, 0.65f, 0.75f, 1.0f}, theme::kTextLight);
   disabled.interactable = false;
 
   SceneObject& soundRow = b.Box("SoundRow", card, {0, 1}, {1, 1}, {60, -600}, {-60, -500});
@@ -134,11 +134,12 @@ SceneObject& BuildUiTestScreen(Runtime& runtime, TestScreenLog* log) {
 
   // Links under the card.
   SceneObject& links = b.Box("Links", root, {0, 1}, {1, 1}, {80, -1340}, {-80, -1210});
-  RichTextLabel& linkLabel = b.Text(links,
-                                    "Made by <link=\"https://tarvo.example/about\"><color=#FFC23D>Tarvo</color></link> · "
-                                    "<link=\"mailto:hello@tarvo.example\"><color=#FFC23D>Write to us</color></link>\n"
-                                    "<size=80%><i>Straße · Dağ · Привет</i></size>",
-                                    44, {0.85f, 0.87f, 1.0f, 1.0f}, HorizontalAlignment::Center);
+  RichTextLabel& linkLabel =
+      b.Text(links,
+             "Made by <link=\"https://tarvo.example/about\"><color=#FFC23D>Tarvo</color></link> · "
+             "<link=\"mailto:hello@tarvo.example\"><color=#FFC23D>Write to us</color></link>\n"
+             "<size=80%><i>Straße · Dağ · Привет</i></size>",
+             44, {0.85f, 0.87f, 1.0f, 1.0f}, HorizontalAlignment::Center);
   Ref<RichTextLabel> linkRef(linkLabel);
   Runtime* rt = &runtime;
   linkLabel.onClick.Subscribe([b, linkRef, rt] {
@@ -161,8 +162,8 @@ SceneObject& BuildUiTestScreen(Runtime& runtime, TestScreenLog* log) {
   stack.paddingTop = 8;
   stack.paddingLeft = 20;
   stack.paddingRight = 20;
-  const char* names[] = {"Beginner", "Novice", "Experienced", "Skilled", "Expert", "Master", "Godlike",
-                         "First win", "Three in a row", "Sharp mind", "Code breaker", "Legend"};
+  const char* names[] = {"Beginner", "Novice",    "Experienced",    "Skilled",    "Expert",       "Master",
+                         "Godlike",  "First win", "Three in a row", "Sharp mind", "Code breaker", "Legend"};
   int index = 0;
   for (const char* name : names) {
     SceneObject& entry = b.Box(std::string("Entry") + name, content, {0, 1}, {1, 1}, {0, -130}, {0, 0});

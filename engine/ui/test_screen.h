@@ -11,7 +11,7 @@
 namespace engine::ui {
 
 struct TestScreenLog {
-  std::vector<std::string> events;   // what the widgets reported, in order ("click New game", "toggle on", …)
+  std::vector<std::string> events;  // what the widgets reported, in order ("click New game", "toggle on", …)
 };
 
 // Builds the screen under a new canvas object; returns that object. Events are appended to `log` when given.

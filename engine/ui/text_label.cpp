@@ -14,7 +14,9 @@ void TextLabel::SetText(std::string_view text) {
   ++_textVersion;
 }
 
-UiFrame TextLabel::Placement() const { return FrameOf(Owner()); }
+UiFrame TextLabel::Placement() const {
+  return FrameOf(Owner());
+}
 
 const TextLabel::Cache& TextLabel::Ensure(const UiFrame& frame, FontLibrary& fonts) {
   if (!*_cache) _cache = std::make_shared<Cache>();
@@ -23,9 +25,18 @@ const TextLabel::Cache& TextLabel::Ensure(const UiFrame& frame, FontLibrary& fon
     cache.styled = IsRich() ? ParseRichText(_text) : PlainStyledText(_text);
     cache.parsedVersion = _textVersion;
   }
-  const Key key{_textVersion,       fontSize,           fontSizeMin,        lineSpacing,
-                frame.scale.y,      frame.rect.Size(),  color,              horizontalAlignment,
-                verticalAlignment,  enableWordWrapping, enableAutoSizing,   fonts.Atlas().Generation()};
+  const Key key{_textVersion,
+                fontSize,
+                fontSizeMin,
+                lineSpacing,
+                frame.scale.y,
+                frame.rect.Size(),
+                color,
+                horizontalAlignment,
+                verticalAlignment,
+                enableWordWrapping,
+                enableAutoSizing,
+                fonts.Atlas().Generation()};
   if (cache.hasLayout && cache.key == key) return cache;
 
   TextLayoutSettings settings;
@@ -65,10 +76,18 @@ const TextLabel::Cache& TextLabel::Ensure(const UiFrame& frame, FontLibrary& fon
   return cache;
 }
 
-const TextLayout& TextLabel::CurrentLayout() { return Ensure(Placement(), UiResources::Get().Fonts()).layout; }
-bool TextLabel::TextFits() { return CurrentLayout().fits; }
-float TextLabel::DrawnFontSize() { return Ensure(Placement(), UiResources::Get().Fonts()).drawnSize; }
-int TextLabel::LineCount() { return CurrentLayout().lineCount; }
+const TextLayout& TextLabel::CurrentLayout() {
+  return Ensure(Placement(), UiResources::Get().Fonts()).layout;
+}
+bool TextLabel::TextFits() {
+  return CurrentLayout().fits;
+}
+float TextLabel::DrawnFontSize() {
+  return Ensure(Placement(), UiResources::Get().Fonts()).drawnSize;
+}
+int TextLabel::LineCount() {
+  return CurrentLayout().lineCount;
+}
 
 int TextLabel::LinkCount() {
   Ensure(Placement(), UiResources::Get().Fonts());

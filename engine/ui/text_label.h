@@ -20,32 +20,32 @@ namespace engine::ui {
 
 class TextLabel : public Component, public UiGraphic, public UiPointerTarget {
  public:
-  Color color = theme::kTextDark;      // text colour (colour tags override it)
-  float fontSize = 48.0f;                 // reference pixels
-  HorizontalAlignment horizontalAlignment = HorizontalAlignment::Left;
-  VerticalAlignment verticalAlignment = VerticalAlignment::Top;
-  bool enableWordWrapping = true;
-  bool enableAutoSizing = false;          // shrink (down to fontSizeMin) until the text fits
-  float fontSizeMin = 18.0f;              // reference pixels
-  float lineSpacing = 1.0f;               // times the font's line height
-  bool raycastTarget = false;             // takes clicks (also true while onClick has listeners)
-  Event<> onClick;                        // a click or tap released on the label
+  Color color = theme::kTextDark;                                       // text colour (colour tags override it)
+  float fontSize = 48.0f;                                               // reference pixels
+  HorizontalAlignment horizontalAlignment = HorizontalAlignment::Left;  // left, centre or right in the rectangle
+  VerticalAlignment verticalAlignment = VerticalAlignment::Top;         // top, middle or bottom
+  bool enableWordWrapping = true;                                       // break lines at blanks to fit the width
+  bool enableAutoSizing = false;  // shrink (down to fontSizeMin) until the text fits
+  float fontSizeMin = 18.0f;      // reference pixels
+  float lineSpacing = 1.0f;       // times the font's line height
+  bool raycastTarget = false;     // takes clicks (also true while onClick has listeners)
+  Event<> onClick;                // a click or tap released on the label
 
-  void SetText(std::string_view text);    // UTF-8
+  void SetText(std::string_view text);  // UTF-8
   const std::string& Text() const { return _text; }
-  bool TextFits();                        // the whole text lies inside the rectangle at the size drawn
-  float DrawnFontSize();                  // fontSize, or the size auto-sizing chose (reference pixels)
-  int LineCount();                        // lines of the current layout
-  int LinkCount();                        // links in the text
-  int FindIntersectingLink(Vec2 screenPoint);   // index of the link under a screen point, or -1
-  const std::string& LinkId(int index);   // the identifier of a link, 0 ≤ index < LinkCount()
-  const TextLayout& CurrentLayout();      // laid out for the label's present rectangle
-  virtual UiFrame Placement() const;      // where the label lies on the screen now
+  bool TextFits();                             // the whole text lies inside the rectangle at the size drawn
+  float DrawnFontSize();                       // fontSize, or the size auto-sizing chose (reference pixels)
+  int LineCount();                             // lines of the current layout
+  int LinkCount();                             // links in the text
+  int FindIntersectingLink(Vec2 screenPoint);  // index of the link under a screen point, or -1
+  const std::string& LinkId(int index);        // the identifier of a link, 0 ≤ index < LinkCount()
+  const TextLayout& CurrentLayout();           // laid out for the label's present rectangle
+  virtual UiFrame Placement() const;           // where the label lies on the screen now
 
-  void DrawUi(UiDrawContext& context) override;
+  void DrawUi(UiDrawContext& context) override;  // its glyph quads
   bool BlocksPointer() const override { return raycastTarget || onClick.HasListeners(); }
   bool TakesPress() const override { return BlocksPointer(); }
-  void OnUiPointerUp(const UiPointerEvent& event, bool inside) override;
+  void OnUiPointerUp(const UiPointerEvent& event, bool inside) override;  // a release over it raises onClick
 
  protected:
   TextLabel() = default;

@@ -14,15 +14,17 @@ struct Item {
   int pixelSize;
   int link;
   Color color;
-  float x = 0.0f;    // pen position within its line
+  float x = 0.0f;  // pen position within its line
 };
 
 struct Line {
   std::size_t begin;
-  std::size_t end;   // one past the last item
+  std::size_t end;  // one past the last item
 };
 
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0'; }
+bool IsBlank(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\u00A0';
+}
 
 FontStyle StyleOf(const TextStyle& s) {
   return static_cast<FontStyle>((s.bold ? 1 : 0) | (s.italic ? 2 : 0));
@@ -58,7 +60,7 @@ TextLayout LayOutText(FontLibrary& fonts, const StyledText& text, const TextLayo
   // Greedy line breaking.
   std::vector<Line> lines;
   std::size_t lineStart = 0;
-  std::ptrdiff_t lastBreak = -1;   // a blank inside the current line
+  std::ptrdiff_t lastBreak = -1;  // a blank inside the current line
   float pen = 0.0f;
   for (std::size_t i = 0; i < items.size(); ++i) {
     Item& item = items[i];
@@ -134,14 +136,18 @@ TextLayout LayOutText(FontLibrary& fonts, const StyledText& text, const TextLayo
   for (const LineBox& box : boxes) layout.width = std::max(layout.width, box.width);
 
   float top = boxH;
-  if (settings.vertical == VerticalAlignment::Middle) top = (boxH + layout.height) * 0.5f;
-  else if (settings.vertical == VerticalAlignment::Bottom) top = layout.height;
+  if (settings.vertical == VerticalAlignment::Middle)
+    top = (boxH + layout.height) * 0.5f;
+  else if (settings.vertical == VerticalAlignment::Bottom)
+    top = layout.height;
 
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const LineBox& box = boxes[l];
     float x0 = 0.0f;
-    if (settings.horizontal == HorizontalAlignment::Center) x0 = (boxW - box.width) * 0.5f;
-    else if (settings.horizontal == HorizontalAlignment::Right) x0 = boxW - box.width;
+    if (settings.horizontal == HorizontalAlignment::Center)
+      x0 = (boxW - box.width) * 0.5f;
+    else if (settings.horizontal == HorizontalAlignment::Right)
+      x0 = boxW - box.width;
     const float y = top + baselines[l];
     for (std::size_t k = lines[l].begin; k < lines[l].end; ++k) {
       const Item& item = items[k];
@@ -149,8 +155,8 @@ TextLayout LayOutText(FontLibrary& fonts, const StyledText& text, const TextLayo
       if (g.width > 0 && g.height > 0) {
         const float gx = std::round(x0 + item.x + static_cast<float>(g.left));
         const float gy = std::round(y + static_cast<float>(g.top - g.height));
-        layout.glyphs.push_back({{gx, gy, static_cast<float>(g.width), static_cast<float>(g.height)}, g.region,
-                                 item.color});
+        layout.glyphs.push_back(
+            {{gx, gy, static_cast<float>(g.width), static_cast<float>(g.height)}, g.region, item.color});
       }
       if (item.link >= 0) {
         // Characters of one link that follow each other on a line share one box.

@@ -10,7 +10,9 @@ namespace {
 Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float Smooth(float t) {
+  return t * t * (3.0f - 2.0f * t);
+}
 }  // namespace
 
 void Toggle::OnCreate() {
@@ -24,8 +26,12 @@ void Toggle::Apply(bool on, bool notify) {
   if (notify) onValueChanged.Raise(on);
 }
 
-void Toggle::SetIsOn(bool on) { Apply(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Apply(on, false); }
+void Toggle::SetIsOn(bool on) {
+  Apply(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  Apply(on, false);
+}
 
 void Toggle::OnUiPointerUp(const UiPointerEvent& event, bool inside) {
   (void)event;

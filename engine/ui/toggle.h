@@ -18,21 +18,21 @@ namespace engine::ui {
 
 class Toggle : public ComponentOf<Toggle, Selectable>, public UiGraphic {
  public:
-  Event<bool> onValueChanged;           // the new state
-  bool drawSwitch = true;               // the built-in switch look
-  Color onColor = theme::kToggleOn;
-  Color offColor = theme::kToggleOff;
-  Color knobColor = theme::kKnob;
-  Ref<SceneObject> graphic;             // shown while on (a checkmark); optional
+  Event<bool> onValueChanged;          // the new state
+  bool drawSwitch = true;              // the built-in switch look
+  Color onColor = theme::kToggleOn;    // track colour when on
+  Color offColor = theme::kToggleOff;  // track colour when off
+  Color knobColor = theme::kKnob;      // the sliding knob
+  Ref<SceneObject> graphic;            // shown while on (a checkmark); optional
 
   bool IsOn() const { return _isOn; }
-  void SetIsOn(bool on);                // notifies when it changes
-  void SetIsOnWithoutNotify(bool on);   // never notifies
-  float KnobPosition() const { return *_knob; }   // 0 off … 1 on, animated
+  void SetIsOn(bool on);                         // notifies when it changes
+  void SetIsOnWithoutNotify(bool on);            // never notifies
+  float KnobPosition() const { return *_knob; }  // 0 off … 1 on, animated
 
-  void OnUiPointerUp(const UiPointerEvent& event, bool inside) override;
-  void OnSubmit() override;
-  void DrawUi(UiDrawContext& context) override;
+  void OnUiPointerUp(const UiPointerEvent& event, bool inside) override;  // a click flips it with notice
+  void OnSubmit() override;                                               // Enter/Space flips it with notice
+  void DrawUi(UiDrawContext& context) override;                           // the switch look
 
  protected:
   void OnCreate() override;
@@ -42,7 +42,7 @@ class Toggle : public ComponentOf<Toggle, Selectable>, public UiGraphic {
  private:
   void Apply(bool on, bool notify);
   bool _isOn = false;
-  Fresh<float> _knob{-1.0f};   // -1: not shown yet, jumps to the state
+  Fresh<float> _knob{-1.0f};  // -1: not shown yet, jumps to the state
 };
 
 }  // namespace engine::ui

@@ -51,9 +51,12 @@ bool UiAtlas::Grow() {
   const int height = _texture->Height();
   int newWidth = width;
   int newHeight = height;
-  if (height < _maxSize) newHeight = std::min(height * 2, _maxSize);
-  else if (width < _maxSize) newWidth = std::min(width * 2, _maxSize);
-  else return false;
+  if (height < _maxSize)
+    newHeight = std::min(height * 2, _maxSize);
+  else if (width < _maxSize)
+    newWidth = std::min(width * 2, _maxSize);
+  else
+    return false;
   // Regions keep their texel positions; only their uv rectangles change (Uv() reads the present size).
   TextureRef grown = Texture::Create(newWidth, newHeight, TextureFormat::R8);
   grown->Update({0, 0, width, height}, _texture->Pixels());

@@ -12,12 +12,12 @@ namespace engine::ui {
 
 class UiResources {
  public:
-  static UiResources& Get();          // the shared set
+  static UiResources& Get();  // the shared set
 
   UiAtlas& Atlas() { return _atlas; }
-  FontLibrary& Fonts();               // loads the font on first use
+  FontLibrary& Fonts();  // loads the font on first use
   ShapeCache& Shapes() { return _shapes; }
-  void BeginFrame();                  // clears an atlas that filled up during the last frame
+  void BeginFrame();  // clears an atlas that filled up during the last frame
 
  private:
   UiResources();

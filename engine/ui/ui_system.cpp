@@ -31,7 +31,9 @@ bool HasCanvasAbove(const SceneObject& object) {
   return false;
 }
 
-float DragThreshold() { return std::max(8.0f, Screen::Dpi() * 0.06f); }
+float DragThreshold() {
+  return std::max(8.0f, Screen::Dpi() * 0.06f);
+}
 
 }  // namespace
 
@@ -78,8 +80,8 @@ void UiSystem::Collect(Runtime& runtime, Pass pass) {
   if (_walk % 600 == 0) std::erase_if(_nodes, [this](const auto& entry) { return entry.second.seen + 600 < _walk; });
 }
 
-void UiSystem::Visit(SceneObject& object, const UiFrame& parent, const UiRect& clip, float alpha,
-                     ScrollList* scroll, Pass pass) {
+void UiSystem::Visit(SceneObject& object, const UiFrame& parent, const UiRect& clip, float alpha, ScrollList* scroll,
+                     Pass pass) {
   if (!object.ActiveSelf() || object.IsMarkedForRemoval()) return;
   const Node& node = NodeOf(object);
   if (node.stack && node.stack->Enabled()) node.stack->Arrange();
@@ -107,7 +109,8 @@ void UiSystem::Visit(SceneObject& object, const UiFrame& parent, const UiRect& c
       _targets.push_back({Ref<Component>(*component), frame.rect, clip, frame.scale, Ref<ScrollList>(scroll)});
   if (selectable && selectable->IsInteractable()) {
     const float radius = node.image ? node.image->cornerRadius * frame.scale.y : frame.rect.height * 0.5f;
-    _focusables.push_back({Ref<Selectable>(selectable), frame.rect, clip, frame.scale, Ref<ScrollList>(scroll), radius});
+    _focusables.push_back(
+        {Ref<Selectable>(selectable), frame.rect, clip, frame.scale, Ref<ScrollList>(scroll), radius});
   }
 
   UiRect childClip = clip;
@@ -134,7 +137,9 @@ Component* UiSystem::HitTest(Vec2 screenPoint) const {
   return target ? target->component.Get() : nullptr;
 }
 
-bool UiSystem::IsPointerOverUi(Vec2 screenPoint) const { return FindTarget(screenPoint) != nullptr; }
+bool UiSystem::IsPointerOverUi(Vec2 screenPoint) const {
+  return FindTarget(screenPoint) != nullptr;
+}
 
 // [SECTION] pointer
 
@@ -153,10 +158,11 @@ void UiSystem::HandlePointer(Runtime& runtime) {
   Input& input = runtime.GetInput();
   const float dt = runtime.GetClock().UnscaledDeltaTime();
   const std::vector<Touch> touches = input.AllTouches();
-  bool stale = false;   // a listener may have hidden or moved things: lay out again before the next hit test
+  bool stale = false;  // a listener may have hidden or moved things: lay out again before the next hit test
 
   auto findPress = [this](int fingerId) {
-    return std::find_if(_presses.begin(), _presses.end(), [fingerId](const Press& p) { return p.fingerId == fingerId; });
+    return std::find_if(_presses.begin(), _presses.end(),
+                        [fingerId](const Press& p) { return p.fingerId == fingerId; });
   };
   auto eventFor = [this](const Press& press, Vec2 position) {
     UiPointerEvent event;
@@ -178,16 +184,16 @@ void UiSystem::HandlePointer(Runtime& runtime) {
           Collect(runtime, Pass::Layout);
           stale = false;
         }
-        _focusVisible = false;   // touch in use: the ring is for the keyboard
+        _focusVisible = false;  // touch in use: the ring is for the keyboard
         const Target* hit = FindTarget(touch.position);
         if (!hit) break;
         input.Claim(touch.fingerId);
         Component* component = hit->component.Get();
         auto* handler = dynamic_cast<UiPointerTarget*>(component);
         if (!handler || !handler->TakesPress()) break;
-        const bool busy = std::any_of(_presses.begin(), _presses.end(),
-                                      [&](const Press& p) { return p.target == hit->component; });
-        if (busy) break;   // a second finger on a widget already held
+        const bool busy =
+            std::any_of(_presses.begin(), _presses.end(), [&](const Press& p) { return p.target == hit->component; });
+        if (busy) break;  // a second finger on a widget already held
         Press press{touch.fingerId, hit->component, hit->scroll, touch.position, false};
         if (auto* list = dynamic_cast<ScrollList*>(component)) {
           press.scroll = Ref<ScrollList>(list);
@@ -285,7 +291,7 @@ void UiSystem::HandleWheel(Runtime& runtime) {
   if (!target) return;
   ScrollList* list = dynamic_cast<ScrollList*>(target->component.Get());
   if (!list) list = target->scroll.Get();
-  if (list) list->ScrollBy(-wheel * list->scrollSensitivity);   // away from the user: towards the top
+  if (list) list->ScrollBy(-wheel * list->scrollSensitivity);  // away from the user: towards the top
 }
 
 // [SECTION] keyboard and focus
@@ -329,8 +335,10 @@ void UiSystem::MoveFocusInOrder(int direction) {
   const auto at = std::find(order.begin(), order.end(), Focused());
   const auto n = static_cast<std::ptrdiff_t>(order.size());
   std::ptrdiff_t index = 0;
-  if (at == order.end()) index = direction > 0 ? 0 : n - 1;
-  else index = ((at - order.begin()) + direction + n) % n;
+  if (at == order.end())
+    index = direction > 0 ? 0 : n - 1;
+  else
+    index = ((at - order.begin()) + direction + n) % n;
   SetFocus(order[static_cast<std::size_t>(index)], true);
 }
 
@@ -370,8 +378,10 @@ void UiSystem::MoveFocusSpatially(Vec2 direction) {
       bestScore = score;
     }
   }
-  if (best) SetFocus(best->selectable.Get(), true);
-  else _focusVisible = true;
+  if (best)
+    SetFocus(best->selectable.Get(), true);
+  else
+    _focusVisible = true;
 }
 
 void UiSystem::HandleKeys(Runtime& runtime) {
@@ -451,7 +461,7 @@ void UiSystem::OnRender(Runtime& runtime) {
   UiResources& resources = UiResources::Get();
   resources.BeginFrame();
   _drawList.Clear();
-  _lookDelta = runtime.GetClock().UnscaledDeltaTime();   // looks fade as the draw walk reaches them
+  _lookDelta = runtime.GetClock().UnscaledDeltaTime();  // looks fade as the draw walk reaches them
 
   UiDrawContext context{_drawList, resources.Shapes(), resources.Fonts(), {}, Vec2(1.0f), ScreenBounds()};
   _context = &context;

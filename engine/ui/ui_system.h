@@ -35,22 +35,22 @@ class VerticalLayout;
 
 class UiSystem : public RuntimeSystem {
  public:
-  static constexpr int kOrder = -100;
+  static constexpr int kOrder = -100;  // before physics (100): the UI claims touches first
   using Submitter = std::function<void(const DrawList&)>;
 
   int Order() const override { return kOrder; }
-  void OnInput(Runtime& runtime) override;
-  void OnRender(Runtime& runtime) override;
-  void OnSceneLoaded(Runtime& runtime, int scene) override;
+  void OnInput(Runtime& runtime) override;                   // layout, pointer, hover, wheel, keys
+  void OnRender(Runtime& runtime) override;                  // the draw list, then the submitter
+  void OnSceneLoaded(Runtime& runtime, int scene) override;  // forgets presses, hover and focus of the old scene
 
-  const DrawList& GetDrawList() const { return _drawList; }   // the list of the last render phase
-  void SetSubmitter(Submitter submitter) { _submitter = std::move(submitter); }   // the drawing backend
-  Selectable* Focused() const;                    // the widget with the keyboard focus, or nullptr
+  const DrawList& GetDrawList() const { return _drawList; }                      // the list of the last render phase
+  void SetSubmitter(Submitter submitter) { _submitter = std::move(submitter); }  // the drawing backend
+  Selectable* Focused() const;  // the widget with the keyboard focus, or nullptr
   bool IsFocusVisible() const { return _focusVisible; }
-  void SetFocus(Selectable* selectable, bool showRing = true);   // nullptr clears it
-  std::vector<Selectable*> FocusOrder() const;    // focusable widgets in Tab order (from the last layout)
-  bool IsPointerOverUi(Vec2 screenPoint) const;   // a blocking element is there (last layout)
-  Component* HitTest(Vec2 screenPoint) const;     // the topmost blocking element there, or nullptr
+  void SetFocus(Selectable* selectable, bool showRing = true);  // nullptr clears it
+  std::vector<Selectable*> FocusOrder() const;                  // focusable widgets in Tab order (from the last layout)
+  bool IsPointerOverUi(Vec2 screenPoint) const;                 // a blocking element is there (last layout)
+  Component* HitTest(Vec2 screenPoint) const;                   // the topmost blocking element there, or nullptr
 
  private:
   enum class Pass : std::uint8_t { Layout, Draw };
@@ -59,7 +59,7 @@ class UiSystem : public RuntimeSystem {
     UiRect rect;
     UiRect clip;
     Vec2 scale{1.0f};
-    Ref<ScrollList> scroll;    // the nearest scroll list around it
+    Ref<ScrollList> scroll;  // the nearest scroll list around it
   };
   struct Focusable {
     Ref<Selectable> selectable;
@@ -67,14 +67,14 @@ class UiSystem : public RuntimeSystem {
     UiRect clip;
     Vec2 scale{1.0f};
     Ref<ScrollList> scroll;
-    float radius = 0.0f;       // corner radius of its look, screen pixels
+    float radius = 0.0f;  // corner radius of its look, screen pixels
   };
   struct Press {
     int fingerId = 0;
     Ref<Component> target;
     Ref<ScrollList> scroll;
     Vec2 start{0.0f};
-    bool scrolling = false;    // the scroll list took the drag
+    bool scrolling = false;  // the scroll list took the drag
   };
 
   // What a UI object's components are, found once (dynamic casts are the walk's main cost) and reused
@@ -115,10 +115,10 @@ class UiSystem : public RuntimeSystem {
   bool _focusVisible = false;
   DrawList _drawList;
   Submitter _submitter;
-  UiDrawContext* _context = nullptr;   // during the draw pass
+  UiDrawContext* _context = nullptr;  // during the draw pass
   std::unordered_map<const SceneObject*, Node> _nodes;
-  std::uint64_t _walk = 0;             // counts walks; nodes unseen for long are dropped
-  float _lookDelta = 0.0f;             // unscaled seconds for the looks, during the draw pass
+  std::uint64_t _walk = 0;  // counts walks; nodes unseen for long are dropped
+  float _lookDelta = 0.0f;  // unscaled seconds for the looks, during the draw pass
 };
 
 }  // namespace engine::ui

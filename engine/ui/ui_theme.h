@@ -18,13 +18,13 @@ inline constexpr Color kToggleOn{0.20f, 0.78f, 0.35f, 1.0f};
 inline constexpr Color kToggleOff{0.83f, 0.85f, 0.89f, 1.0f};
 inline constexpr Color kKnob{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kTrack{0.86f, 0.88f, 0.93f, 1.0f};
-inline constexpr Color kFocusRing{0.16f, 0.78f, 1.0f, 1.0f};   // cyan: clear on white cards and amber buttons
+inline constexpr Color kFocusRing{0.16f, 0.78f, 1.0f, 1.0f};  // cyan: clear on white cards and amber buttons
 inline constexpr Color kKnobShadow{0.0f, 0.0f, 0.0f, 0.28f};
 inline constexpr Color kDivider{0.90f, 0.91f, 0.94f, 1.0f};
 
-inline constexpr float kCornerRadius = 28.0f;     // reference pixels
-inline constexpr float kButtonHeight = 150.0f;    // a large touch target (≈ 11 mm on a phone)
-inline constexpr float kFocusGap = 8.0f;          // between a widget and its focus ring
+inline constexpr float kCornerRadius = 28.0f;   // reference pixels
+inline constexpr float kButtonHeight = 150.0f;  // a large touch target (≈ 11 mm on a phone)
+inline constexpr float kFocusGap = 8.0f;        // between a widget and its focus ring
 inline constexpr float kFocusWidth = 6.0f;
 
 }  // namespace engine::ui::theme

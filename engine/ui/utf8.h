@@ -7,7 +7,7 @@
 
 namespace engine::ui::utf8 {
 
-std::u32string Decode(std::string_view text);     // code points of a UTF-8 text
-std::string Encode(std::u32string_view text);     // the UTF-8 bytes of code points
+std::u32string Decode(std::string_view text);  // code points of a UTF-8 text
+std::string Encode(std::u32string_view text);  // the UTF-8 bytes of code points
 
 }  // namespace engine::ui::utf8

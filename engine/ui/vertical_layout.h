@@ -9,14 +9,14 @@ namespace engine::ui {
 
 class VerticalLayout : public ComponentOf<VerticalLayout> {
  public:
-  float spacing = 24.0f;        // between children, reference pixels
-  float paddingTop = 0.0f;
-  float paddingBottom = 0.0f;
-  float paddingLeft = 0.0f;
-  float paddingRight = 0.0f;
-  bool fitHeight = true;        // its own height follows the children
+  float spacing = 24.0f;       // between children, reference pixels
+  float paddingTop = 0.0f;     // reference pixels above the first child
+  float paddingBottom = 0.0f;  // below the last child
+  float paddingLeft = 0.0f;    // left of every child
+  float paddingRight = 0.0f;   // right of every child
+  bool fitHeight = true;       // its own height follows the children
 
-  void Arrange();               // places the children now
+  void Arrange();  // places the children now
 };
 
 }  // namespace engine::ui

@@ -14,7 +14,7 @@ class WorldRichTextLabel : public ComponentOf<WorldRichTextLabel, TextLabel> {
   float worldUnitsPerPixel = 0.005f;  // world size of one label pixel
   Vec2 pivot{0.5f, 0.5f};             // the point of the box at the object's position
 
-  UiFrame Placement() const override;   // the projected box; empty when behind the camera or no camera
+  UiFrame Placement() const override;  // the projected box; empty when behind the camera or no camera
 
  protected:
   bool IsRich() const override { return true; }

@@ -44,7 +44,8 @@ struct Screenful {
     SceneObject& root = runtime.CreateObject("Canvas");
     root.AddComponent<Canvas>();
     runtime.GetSystem<UiSystem>();
-    const char* texts[] = {"Settings", "Code length <b>5</b>", "How to play: drag a pin into each slot of the guess row.",
+    const char* texts[] = {"Settings", "Code length <b>5</b>",
+                           "How to play: drag a pin into each slot of the guess row.",
                            "<color=#FFC23DFF>Achievements</color>", "Made by <link=\"about\">Tarvo</link>"};
     for (int i = 0; i < 30; ++i) {
       SceneObject& object = runtime.CreateObject("Label" + std::to_string(i), &root);
@@ -71,7 +72,7 @@ struct Screenful {
       label.verticalAlignment = VerticalAlignment::Middle;
       labels.push_back(&label);
     }
-    for (int i = 0; i < 5; ++i) runtime.Step(1.0 / 60.0);   // glyphs rasterised, layouts cached
+    for (int i = 0; i < 5; ++i) runtime.Step(1.0 / 60.0);  // glyphs rasterised, layouts cached
   }
 };
 
@@ -117,7 +118,7 @@ void LayOutAll(FontLibrary& fonts, const std::vector<const char*>& languages, fl
 }
 
 void GlyphAtlas(benchmark::State& state) {
-  const float scale = state.range(0) == 0 ? 0.5f : 1.0f;   // 540×960 or 1080×1920
+  const float scale = state.range(0) == 0 ? 0.5f : 1.0f;  // 540×960 or 1080×1920
   const bool allNine = state.range(1) == 1;
   std::size_t glyphs = 0, texels = 0, bytes = 0;
   for (auto _ : state) {
@@ -135,9 +136,16 @@ void GlyphAtlas(benchmark::State& state) {
   state.counters["glyphs"] = static_cast<double>(glyphs);
   state.counters["glyphKiB"] = static_cast<double>(texels) / 1024.0;
   state.counters["atlasKiB"] = static_cast<double>(bytes) / 1024.0;
-  state.SetLabel(std::string(allNine ? "nine languages" : "English") + (scale < 1.0f ? " at 540x960" : " at 1080x1920"));
+  state.SetLabel(std::string(allNine ? "nine languages" : "English") +
+                 (scale < 1.0f ? " at 540x960" : " at 1080x1920"));
 }
-BENCHMARK(GlyphAtlas)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GlyphAtlas)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Each language in an atlas of its own: what one language costs.
 void GlyphAtlasPerLanguage(benchmark::State& state) {

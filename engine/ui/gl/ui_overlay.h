@@ -16,10 +16,10 @@ namespace engine::ui {
 
 class UiOverlay {
  public:
-  static constexpr int kOrder = 1000;   // above other overlays (debug text draws below the UI)
+  static constexpr int kOrder = 1000;  // above other overlays (debug text draws below the UI)
 
-  static std::uint64_t Install(Runtime& runtime, int order = kOrder);   // registers; returns the overlay token
-  static void Submit(const DrawList& list, Canvas2D& canvas);           // the quads, in order, with their scissors
+  static std::uint64_t Install(Runtime& runtime, int order = kOrder);  // registers; returns the overlay token
+  static void Submit(const DrawList& list, Canvas2D& canvas);          // the quads, in order, with their scissors
 };
 
 }  // namespace engine::ui

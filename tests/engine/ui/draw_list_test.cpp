@@ -16,7 +16,8 @@ namespace {
 // Straight-alpha "over" of every quad into an RGBA float image, clipped to each quad's scissor.
 class Raster {
  public:
-  Raster(int width, int height) : _width(width), _height(height), _pixels(static_cast<std::size_t>(width * height), Color::Clear()) {}
+  Raster(int width, int height)
+      : _width(width), _height(height), _pixels(static_cast<std::size_t>(width * height), Color::Clear()) {}
 
   void Draw(const DrawList& list) {
     for (const UiQuad& quad : list.Quads()) {
@@ -30,11 +31,13 @@ class Raster {
           Color c = quad.color;
           if (texture) {
             const float s = (centre.x - quad.rect.x) / quad.rect.width;
-            const float t = (quad.rect.YMax() - centre.y) / quad.rect.height;   // from the quad's top
+            const float t = (quad.rect.YMax() - centre.y) / quad.rect.height;  // from the quad's top
             const float u = quad.uv.x + quad.uv.width * s;
             const float v = quad.uv.y + quad.uv.height * t;
-            const int tx = std::clamp(static_cast<int>(u * static_cast<float>(texture->Width())), 0, texture->Width() - 1);
-            const int ty = std::clamp(static_cast<int>(v * static_cast<float>(texture->Height())), 0, texture->Height() - 1);
+            const int tx =
+                std::clamp(static_cast<int>(u * static_cast<float>(texture->Width())), 0, texture->Width() - 1);
+            const int ty =
+                std::clamp(static_cast<int>(v * static_cast<float>(texture->Height())), 0, texture->Height() - 1);
             const std::size_t at = static_cast<std::size_t>(ty * texture->Width() + tx) *
                                    static_cast<std::size_t>(Texture::BytesPerTexel(texture->Format()));
             if (texture->Format() == TextureFormat::R8) {
@@ -58,7 +61,8 @@ class Raster {
     int inside = 0, outside = 0;
     for (int y = 0; y < _height; ++y)
       for (int x = 0; x < _width; ++x)
-        if (At(x, y).a > 0.02f) (rect.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside : outside)++;
+        if (At(x, y).a > 0.02f)
+          (rect.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside : outside)++;
     return {inside, outside};
   }
 
@@ -71,7 +75,7 @@ class DrawListTest : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    Screen::SetSize(540, 960);   // the canvas scale is 0.5
+    Screen::SetSize(540, 960);  // the canvas scale is 0.5
   }
   Raster Render() {
     Step();
@@ -93,10 +97,14 @@ TEST_F(DrawListTest, RoundedCornersAreCutAndTheMiddleIsFull) {
     const char* where;
   };
   const Row rows[] = {
-      {270, 480, 1, "middle"},           {71, 381, 0, "bottom-left corner, cut"},
-      {468, 578, 0, "top-right corner, cut"}, {270, 380, 1, "bottom edge"},
-      {70, 480, 1, "left edge"},         {69, 480, 0, "just outside"},
-      {82, 392, 1, "inside the arc"},    {270, 580, 0, "just above"},
+      {270, 480, 1, "middle"},
+      {71, 381, 0, "bottom-left corner, cut"},
+      {468, 578, 0, "top-right corner, cut"},
+      {270, 380, 1, "bottom edge"},
+      {70, 480, 1, "left edge"},
+      {69, 480, 0, "just outside"},
+      {82, 392, 1, "inside the arc"},
+      {270, 580, 0, "just above"},
   };
   for (const Row& row : rows) EXPECT_NEAR(raster.At(row.x, row.y).a, row.alpha, 0.05f) << row.where;
   EXPECT_NEAR(raster.At(270, 480).r, 1.0f, 0.01f);
@@ -110,19 +118,19 @@ TEST_F(DrawListTest, RoundedCornersAreCutAndTheMiddleIsFull) {
 }
 
 TEST_F(DrawListTest, ADropShadowDarkensBelowTheCardAndFadesOut) {
-  Image& card = Panel("card", {0, 0}, {400, 200}).AddComponent<Image>();   // screen (170, 430) .. (370, 530)
+  Image& card = Panel("card", {0, 0}, {400, 200}).AddComponent<Image>();  // screen (170, 430) .. (370, 530)
   card.cornerRadius = 20;
   card.shadow = {true, {0, 0, 0, 0.5f}, {0, -20}, 30, 0};
   Raster raster = Render();
-  const float under = raster.At(270, 425).a;   // just below the card's bottom edge
-  const float far = raster.At(270, 380).a;     // well past the blur
-  const float side = raster.At(165, 480).a;    // beside the card, softer than below
+  const float under = raster.At(270, 425).a;  // just below the card's bottom edge
+  const float far = raster.At(270, 380).a;    // well past the blur
+  const float side = raster.At(165, 480).a;   // beside the card, softer than below
   EXPECT_GT(under, 0.2f);
   EXPECT_LT(under, 0.5f);
   EXPECT_LT(far, 0.01f);
   EXPECT_GT(side, 0.0f);
   EXPECT_LT(side, under);
-  EXPECT_NEAR(raster.At(270, 480).r, 1.0f, 0.01f);   // the card covers its own shadow
+  EXPECT_NEAR(raster.At(270, 480).r, 1.0f, 0.01f);  // the card covers its own shadow
 }
 
 TEST_F(DrawListTest, LabelsInkTheirRectangleInEveryScript) {
@@ -149,12 +157,12 @@ TEST_F(DrawListTest, HiddenPanelsDrawNothingAndDisabledButtonsAreDimmed) {
   Button& button = MakeButton("button", {0, 0}, {300, 150}, &panel);
   Raster shown = Render();
   EXPECT_NEAR(shown.At(270, 480).a, 1.0f, 0.01f);
-  EXPECT_NEAR(shown.At(270, 480).r, 1.0f, 0.01f);   // the white button
+  EXPECT_NEAR(shown.At(270, 480).r, 1.0f, 0.01f);  // the white button
   button.interactable = false;
-  Step(20);   // the fade to the disabled look
+  Step(20);  // the fade to the disabled look
   Raster dimmed = Render();
   EXPECT_LT(dimmed.At(270, 480).r, 0.9f);
-  EXPECT_GT(dimmed.At(270, 480).b, dimmed.At(270, 480).r);   // the blue panel shows through
+  EXPECT_GT(dimmed.At(270, 480).b, dimmed.At(270, 480).r);  // the blue panel shows through
   panel.SetActive(false);
   Step();
   EXPECT_TRUE(ui->GetDrawList().Quads().empty());

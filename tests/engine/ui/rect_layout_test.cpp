@@ -34,7 +34,7 @@ class RectLayoutTest : public UiFixture {
     corner->pivot = {1, 0};
     corner->SetSizeDelta({100, 50});
     corner->SetAnchoredPosition({-20, 20});
-    bare = &runtime.CreateObject("bare", &centredObject);   // no layout: takes the parent's rectangle
+    bare = &runtime.CreateObject("bare", &centredObject);  // no layout: takes the parent's rectangle
   }
   RectLayout* full = nullptr;
   RectLayout* topBar = nullptr;
@@ -51,7 +51,12 @@ TEST_F(RectLayoutTest, AnchorsAndOffsetsAtTwoPortraitSizes) {
     UiRect full, topBar, centred, inner, corner;
   };
   const Row rows[] = {
-      {1080, 1920, {0, 0, 1080, 1920}, {0, 1770, 1080, 150}, {340, 960, 400, 200}, {350, 970, 180, 180},
+      {1080,
+       1920,
+       {0, 0, 1080, 1920},
+       {0, 1770, 1080, 150},
+       {340, 960, 400, 200},
+       {350, 970, 180, 180},
        {960, 20, 100, 50}},
       {540, 960, {0, 0, 540, 960}, {0, 885, 540, 75}, {170, 480, 200, 100}, {175, 485, 90, 90}, {480, 10, 50, 25}},
   };
@@ -74,11 +79,10 @@ TEST_F(RectLayoutTest, ScaleBlendsWidthAndHeightInLogSpace) {
     float scale;
   };
   const Row rows[] = {
-      {1280, 720, 0.5f, 0.666667f},   // sqrt(1280/1080 · 720/1920)
-      {1280, 720, 0.0f, 1.185185f},   // width only
-      {1280, 720, 1.0f, 0.375f},      // height only
-      {540, 960, 0.5f, 0.5f},
-      {1080, 2340, 0.5f, 1.103970f},  // a tall phone: sqrt(1 · 2340/1920)
+      {1280, 720, 0.5f, 0.666667f},                                 // sqrt(1280/1080 · 720/1920)
+      {1280, 720, 0.0f, 1.185185f},                                 // width only
+      {1280, 720, 1.0f, 0.375f},                                    // height only
+      {540, 960, 0.5f, 0.5f},       {1080, 2340, 0.5f, 1.103970f},  // a tall phone: sqrt(1 · 2340/1920)
   };
   for (const Row& row : rows) {
     Screen::SetSize(row.width, row.height);
@@ -103,7 +107,7 @@ TEST_F(RectLayoutTest, AnchoredPositionAndSizeDeltaRoundTrip) {
   layout.SetAnchoredPosition({15, -30});
   EXPECT_EQ(layout.AnchoredPosition(), Vec2(15, -30));
   EXPECT_EQ(layout.SizeDelta(), Vec2(-40, 300));
-  layout.SetSizeDelta({0, 100});   // keeps the pivot where it was
+  layout.SetSizeDelta({0, 100});  // keeps the pivot where it was
   EXPECT_EQ(layout.AnchoredPosition(), Vec2(15, -30));
   // Anchors 0.2..0.6 of 1080 span 216..648; the pivot (its top edge) sits 30 px below the middle.
   ExpectRect(layout.ScreenRect(), {231, 830, 432, 100}, "after resize");

@@ -69,7 +69,8 @@ TEST(RichText, TagTable) {
 }
 
 TEST(RichText, LinkIdsInOrderAndNestedStylesInsideLinks) {
-  const StyledText text = ParseRichText("<link=\"https://example.org/a?b=1\"><b>one</b></link> <link='mail'>two</link>");
+  const StyledText text =
+      ParseRichText("<link=\"https://example.org/a?b=1\"><b>one</b></link> <link='mail'>two</link>");
   EXPECT_THAT(text.linkIds, ::testing::ElementsAre("https://example.org/a?b=1", "mail"));
   EXPECT_THAT(Describe(text), ::testing::ElementsAre("one|b link0", " |", "two|link1"));
 }
@@ -84,7 +85,11 @@ TEST(Utf8, DecodesEveryScriptAndReplacesBadBytes) {
   EXPECT_EQ(utf8::Decode("Straße ğİ Жж €"), U"Straße ğİ Жж €");
   EXPECT_EQ(utf8::Decode("\xF0\x9F\x8E\xB2"), U"\U0001F3B2");
   // A lone continuation byte, a truncated sequence, an overlong "/" and a surrogate each become U+FFFD.
-  EXPECT_EQ(utf8::Decode("a\x80" "b\xE2\x82" "c\xC0\xAF" "d\xED\xA0\x80"), U"a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFDd\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(utf8::Decode("a\x80"
+                         "b\xE2\x82"
+                         "c\xC0\xAF"
+                         "d\xED\xA0\x80"),
+            U"a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFDd\uFFFD\uFFFD\uFFFD");
   const std::u32string all = U"ßéçãğşıİЖ\U0001F3B2";
   EXPECT_EQ(utf8::Decode(utf8::Encode(all)), all);
 }

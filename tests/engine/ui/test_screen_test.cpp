@@ -53,7 +53,7 @@ class TestScreenTest : public ::testing::Test {
 
 TEST_F(TestScreenTest, MouseClicksReachEveryWidget) {
   Click(CentreOf("NewGame"));
-  Click(CentreOf("Locked"));          // disabled: nothing
+  Click(CentreOf("Locked"));  // disabled: nothing
   Click(CentreOf("SoundToggle"));
   const UiRect slider = Get<RectLayout>("CodeLength").ScreenRect();
   Click({slider.x + slider.width * 0.02f, slider.Center().y});
@@ -68,17 +68,17 @@ TEST_F(TestScreenTest, LinksOpenByTheirIdentifier) {
   const auto& links = label.CurrentLayout().links;
   ASSERT_EQ(links.size(), 2u);
   for (const LinkBox& box : links) Click(box.rect.Offset(rect.Min()).Center());
-  Click({rect.x + 2.0f, rect.y + 2.0f});   // on the label, off the links
+  Click({rect.x + 2.0f, rect.y + 2.0f});  // on the label, off the links
   EXPECT_THAT(log.events, ElementsAre("link https://tarvo.example/about", "link mailto:hello@tarvo.example"));
 }
 
 TEST_F(TestScreenTest, KeyboardAlone) {
-  Key(Key::Tab);      // New game
-  Key(Key::Down);     // Continue (the disabled button is skipped further down)
+  Key(Key::Tab);   // New game
+  Key(Key::Down);  // Continue (the disabled button is skipped further down)
   Key(Key::Return);
-  Key(Key::Down);     // the sound switch
+  Key(Key::Down);  // the sound switch
   Key(Key::Space);
-  Key(Key::Down);     // the slider
+  Key(Key::Down);  // the slider
   Key(Key::Right);
   Key(Key::Left);
   Key(Key::Left);

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
-#include "engine/ui/rich_text_label.h"
-#include "engine/ui/world_rich_text_label.h"
 #include "engine/ui/plain_text_label.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/utf8.h"
+#include "engine/ui/world_rich_text_label.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::ui::test {
@@ -73,14 +73,14 @@ TEST_F(LabelTest, LineBreaksAndWordsThatCannotBreak) {
   struct Row {
     const char* text;
     Vec2 box;
-    int lines;   // negative: at least that many
+    int lines;  // negative: at least that many
   };
   const Row rows[] = {
       {"a\nb", {800, 400}, 2},
       {"a\r\nb", {800, 400}, 2},
       {"a\r\n\r\nb", {800, 400}, 3},
       {"alpha beta", {800, 400}, 1},
-      {"alpha beta", {200, 400}, 2},      // each word fits, both do not
+      {"alpha beta", {200, 400}, 2},                   // each word fits, both do not
       {"abcdefghijklmnopqrstuvwxyz", {200, 800}, -3},  // broken between letters: 3 or more lines
   };
   for (const Row& row : rows) {
@@ -103,7 +103,7 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInTheBox) {
   struct Row {
     HorizontalAlignment h;
     VerticalAlignment v;
-    float expectLeft, expectRight, expectBottom, expectTop;   // -1: not checked
+    float expectLeft, expectRight, expectBottom, expectTop;  // -1: not checked
   };
   auto& label = Label("Middle", {800, 400});
   const Row rows[] = {
@@ -121,10 +121,10 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInTheBox) {
       EXPECT_NEAR(ink.XMax(), row.expectRight, 8.0f);
     }
     if (row.expectBottom >= 0) {
-      EXPECT_NEAR(ink.y, row.expectBottom, 16.0f);   // the descender's room
+      EXPECT_NEAR(ink.y, row.expectBottom, 16.0f);  // the descender's room
     }
     if (row.expectTop >= 0) {
-      EXPECT_NEAR(ink.YMax(), row.expectTop, 16.0f);    // the ascender's room
+      EXPECT_NEAR(ink.YMax(), row.expectTop, 16.0f);  // the ascender's room
     }
   }
   label.horizontalAlignment = HorizontalAlignment::Center;
@@ -167,7 +167,7 @@ TEST_F(LabelTest, TwoLinksHitTestEachAndNothingBetweenThem) {
   EXPECT_EQ(label.LinkId(1), "second");
   const Vec2 between{(first.XMax() + second.x) * 0.5f, first.Center().y};
   EXPECT_EQ(label.FindIntersectingLink(between), -1);
-  EXPECT_EQ(label.FindIntersectingLink({first.Center().x, origin.YMax() + 50.0f}), -1);   // above the label
+  EXPECT_EQ(label.FindIntersectingLink({first.Center().x, origin.YMax() + 50.0f}), -1);  // above the label
   EXPECT_EQ(label.LinkCount(), 2);
 }
 
@@ -223,10 +223,10 @@ TEST_F(LabelTest, EveryShippedScriptHasGlyphsAndAMissingOneIsABox) {
 TEST_F(LabelTest, GlyphsAreRasterisedAtTheDrawnPixelSize) {
   auto& label = Label("H", {800, 200}, 100.0f);
   const float big = label.CurrentLayout().glyphs.at(0).rect.height;
-  Screen::SetSize(540, 960);   // the canvas halves: the glyph is drawn from a bitmap half as tall
+  Screen::SetSize(540, 960);  // the canvas halves: the glyph is drawn from a bitmap half as tall
   const float small = label.CurrentLayout().glyphs.at(0).rect.height;
   EXPECT_NEAR(small, big * 0.5f, 2.0f);
-  EXPECT_NEAR(big, 69.0f, 3.0f);   // Liberation Sans capitals are 0.69 em
+  EXPECT_NEAR(big, 69.0f, 3.0f);  // Liberation Sans capitals are 0.69 em
   // Bold has its own (wider) face.
   FontLibrary& fonts = UiResources::Get().Fonts();
   EXPECT_GT(fonts.Glyph(FontStyle::Bold, 50, U'm').advance, fonts.Glyph(FontStyle::Regular, 50, U'm').advance);
@@ -234,11 +234,11 @@ TEST_F(LabelTest, GlyphsAreRasterisedAtTheDrawnPixelSize) {
 
 TEST_F(LabelTest, WorldLabelIsProjectedThroughTheMainCameraAtItsDistance) {
   Screen::SetSize(540, 960);
-  runtime.CreateObject("camera").AddComponent<Camera>();   // at the origin, looking along +z, 60° high
+  runtime.CreateObject("camera").AddComponent<Camera>();  // at the origin, looking along +z, 60° high
   SceneObject& sign = runtime.CreateObject("sign");
   auto& label = sign.AddComponent<WorldRichTextLabel>();
   label.size = {600, 150};
-  label.worldUnitsPerPixel = 0.005f;   // 3 × 0.75 world units
+  label.worldUnitsPerPixel = 0.005f;  // 3 × 0.75 world units
   label.fontSize = 80;
   label.horizontalAlignment = HorizontalAlignment::Center;
   label.verticalAlignment = VerticalAlignment::Middle;

@@ -13,7 +13,7 @@ namespace {
 class RecordingCanvas : public Canvas2D {
  public:
   struct Call {
-    char kind;    // 'F' fill, 'T' texture, 'S' scissor, 'C' clear scissor
+    char kind;  // 'F' fill, 'T' texture, 'S' scissor, 'C' clear scissor
     Vec4 rect;
     Vec4 uv;
     std::uint64_t texture;
@@ -61,7 +61,7 @@ TEST_F(UiFixture, OverlaySubmitsEveryQuadWithItsScissorAndUv) {
   EXPECT_EQ(kinds.find('S', firstScissor + 1), std::string::npos) << kinds;
   EXPECT_NE(kinds.find('C', firstScissor), std::string::npos);
   const auto& scissor = recorder.calls[firstScissor].rect;
-  EXPECT_EQ(scissor, Vec4(240, 460, 600, 400));   // the viewport on the 1080×1920 screen
+  EXPECT_EQ(scissor, Vec4(240, 460, 600, 400));  // the viewport on the 1080×1920 screen
 }
 
 }  // namespace

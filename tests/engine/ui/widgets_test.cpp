@@ -71,11 +71,8 @@ TEST_F(WidgetTest, BlockingImagesHiddenPanelsAndDisabledButtons) {
     int clicks;
   };
   const Row rows[] = {
-      {"plain", true, 1},
-      {"dialog over it", true, 0},
-      {"see-through image over it", true, 1},
-      {"panel hidden", false, 0},
-      {"not interactable", true, 0},
+      {"plain", true, 1},         {"dialog over it", true, 0},   {"see-through image over it", true, 1},
+      {"panel hidden", false, 0}, {"not interactable", true, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.situation);
@@ -157,16 +154,16 @@ TEST_F(WidgetTest, SliderClampsRoundsAndNotifiesOnChangeOnly) {
   const Row rows[] = {
       {"SetValue", 3.4f, 3, {3}},
       {"SetValue", 3.4f, 3, {}},
-      {"SetValue", 7.5f, 5, {5}},         // clamped to max
+      {"SetValue", 7.5f, 5, {5}},  // clamped to max
       {"SetValueWithoutNotify", 2, 2, {}},
-      {"SetValue", 2.5f, 2, {}},          // halves go to the even neighbour: no change
+      {"SetValue", 2.5f, 2, {}},  // halves go to the even neighbour: no change
       {"SetValue", 3.5f, 4, {4}},
       {"SetValue", -10, 1, {1}},
       {"Right key", 0, 2, {2}},
       {"Right key", 0, 3, {3}},
       {"Left key", 0, 2, {2}},
       {"press at the track's right end", 0, 5, {5}},
-      {"drag to the left end", 0, 1, {2, 1}},   // through 2 on the way
+      {"drag to the left end", 0, 1, {2, 1}},  // through 2 on the way
   };
   ui->SetFocus(&slider);
   for (const Row& row : rows) {
@@ -179,7 +176,7 @@ TEST_F(WidgetTest, SliderClampsRoundsAndNotifiesOnChangeOnly) {
     if (action == "press at the track's right end") Press(At({390, 0}));
     if (action == "drag to the left end") {
       Move(At({-200, 30}));
-      Move(At({-500, 30}));   // past the end, still dragging the slider
+      Move(At({-500, 30}));  // past the end, still dragging the slider
       Release(At({-500, 30}));
     }
     EXPECT_EQ(slider.Value(), row.value) << action << " " << row.argument;
@@ -219,11 +216,11 @@ TEST_F(WidgetTest, KeyboardFocusMovesBetweenActiveInteractableWidgetsAndEnterAct
     const char* focus;
   };
   const Row rows[] = {
-      {Key::Tab, false, "newGame"},      {Key::Tab, false, "continue"},   {Key::Tab, false, "settings"},
-      {Key::Right, false, "about"},      {Key::Left, false, "settings"},  {Key::Down, false, "quit"},
-      {Key::Tab, false, "newGame"},      // wraps, skipping the hidden and the disabled one
-      {Key::Tab, true, "quit"},          {Key::Up, false, "settings"},    // the next row up, not the far one in line
-      {Key::Up, false, "continue"},      {Key::Up, false, "newGame"},     {Key::Up, false, "newGame"},  // no further
+      {Key::Tab, false, "newGame"}, {Key::Tab, false, "continue"},  {Key::Tab, false, "settings"},
+      {Key::Right, false, "about"}, {Key::Left, false, "settings"}, {Key::Down, false, "quit"},
+      {Key::Tab, false, "newGame"},                                // wraps, skipping the hidden and the disabled one
+      {Key::Tab, true, "quit"},     {Key::Up, false, "settings"},  // the next row up, not the far one in line
+      {Key::Up, false, "continue"}, {Key::Up, false, "newGame"},    {Key::Up, false, "newGame"},  // no further
   };
   for (const Row& row : rows) {
     if (row.shift) runtime.GetInput().KeyDown(Key::LeftShift);
@@ -254,7 +251,7 @@ TEST_F(WidgetTest, CopiesOfATemplatePointIntoTheCopyAndStartFresh) {
   SceneObject& check = entry->AddChild(root, "check");
   toggle.graphic = &check;
   toggle.SetIsOnWithoutNotify(false);
-  toggle.SetPressed(true);   // run-time state: not for the copies
+  toggle.SetPressed(true);  // run-time state: not for the copies
 
   SceneObject& first = runtime.Instantiate(*entry, canvasObject);
   SceneObject& second = runtime.Instantiate(*entry, canvasObject);
@@ -267,7 +264,7 @@ TEST_F(WidgetTest, CopiesOfATemplatePointIntoTheCopyAndStartFresh) {
   a->SetIsOn(true);
   EXPECT_TRUE(first.FindChild("check")->ActiveSelf());
   EXPECT_FALSE(second.FindChild("check")->ActiveSelf());
-  EXPECT_TRUE(check.ActiveSelf());   // the template itself runs nothing and stays as built
+  EXPECT_TRUE(check.ActiveSelf());  // the template itself runs nothing and stays as built
   EXPECT_FALSE(b->IsOn());
 }
 
@@ -275,7 +272,7 @@ class ScrollListTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    SceneObject& viewport = Panel("list", {0, 0}, {600, 600});   // screen y 660..1260
+    SceneObject& viewport = Panel("list", {0, 0}, {600, 600});  // screen y 660..1260
     list = &viewport.AddComponent<ScrollList>();
     SceneObject& content = runtime.CreateObject("content", &viewport);
     auto& layout = content.AddComponent<RectLayout>();
@@ -298,7 +295,7 @@ TEST_F(ScrollListTest, ContentTallerThanTheViewportScrollsWithinItsRange) {
   EXPECT_FLOAT_EQ(list->MaxScrollOffset(), 1350.0f);
   EXPECT_EQ(list->ScrollOffset(), 0.0f);
   runtime.GetInput().PointerHover(At({0, 0}));
-  runtime.GetInput().Wheel(-2);   // towards the user: down the list
+  runtime.GetInput().Wheel(-2);  // towards the user: down the list
   Step();
   EXPECT_FLOAT_EQ(list->ScrollOffset(), 2 * list->scrollSensitivity);
   Key(Key::End);
@@ -327,7 +324,7 @@ TEST_F(ScrollListTest, ATapClicksAnEntryButADragScrollsAndGlides) {
   EXPECT_THAT(clicks, ElementsAre(0));
   EXPECT_GT(list->Velocity(), 0.0f);
   Step(10);
-  EXPECT_GT(list->ScrollOffset(), afterDrag);   // inertia carries it on
+  EXPECT_GT(list->ScrollOffset(), afterDrag);  // inertia carries it on
   Step(240);
   EXPECT_EQ(list->Velocity(), 0.0f);
   EXPECT_LE(list->ScrollOffset(), 1350.0f);
