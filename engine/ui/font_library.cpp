@@ -130,6 +130,7 @@ const GlyphInfo& FontLibrary::Glyph(FontStyle style, int pixelSize, char32_t cod
     _glyphs.clear();
     _glyphTexels = 0;
     _generation = _atlas.Generation();
+    _loggedFull = false;   // one warning for each time the atlas fills
   }
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   const std::uint64_t key = (static_cast<std::uint64_t>(style) << 40) | (static_cast<std::uint64_t>(pixelSize) << 24) |
@@ -146,7 +147,6 @@ bool FontLibrary::Place(GlyphInfo& glyph, const std::uint8_t* pixels, int pitch)
     glyph.width = glyph.height = 0;
     return false;
   }
-  _loggedFull = false;
   glyph.region = *region;
   _atlas.Write(*region, pixels, pitch);
   _glyphTexels += static_cast<std::size_t>(glyph.width + 1) * static_cast<std::size_t>(glyph.height + 1);

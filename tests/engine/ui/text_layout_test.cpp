@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/plain_text_label.h"
 #include "engine/ui/rich_text_label.h"
@@ -274,6 +275,27 @@ TEST_F(LabelTest, WorldLabelIsProjectedThroughTheMainCameraAtItsDistance) {
   EXPECT_EQ(label.FindIntersectingLink({270, 480}), -1);
   Step();
   EXPECT_TRUE(ui->GetDrawList().Quads().empty());
+}
+
+TEST(GlyphAtlas, AFullAtlasIsLoggedOnceAndWorksAgainAfterItsReset) {
+  log::Capture capture;
+  UiAtlas atlas(64, 128);   // room for a few large glyphs only
+  FontLibrary fonts(atlas);
+  ASSERT_TRUE(fonts.HasFont());
+  TextLayoutSettings settings;
+  settings.fontSize = 90;
+  settings.boxSize = {4000, 4000};
+  const StyledText text = ParseRichText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const TextLayout full = LayOutText(fonts, text, settings);
+  EXPECT_TRUE(atlas.IsFull());
+  EXPECT_LT(full.glyphs.size(), 26u);   // the glyphs that found no room are left out, nothing breaks
+  EXPECT_EQ(capture.Count("[FontLibrary] Glyph atlas is full; it is cleared before the next frame"), 1);
+  const std::uint32_t generation = atlas.Generation();
+  atlas.Reset();
+  EXPECT_NE(atlas.Generation(), generation);
+  const TextLayout again = LayOutText(fonts, ParseRichText("AB"), settings);
+  EXPECT_EQ(again.glyphs.size(), 2u);
+  EXPECT_EQ(again.atlasGeneration, atlas.Generation());
 }
 
 }  // namespace
