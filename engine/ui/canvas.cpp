@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/screen.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
@@ -19,6 +20,14 @@ float Canvas::ScaleFactor() const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
   return ScaleFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, referenceResolution,
                   matchWidthOrHeight);
+}
+
+void Canvas::OnEnable() {
+  GetRuntime().GetSystem<UiSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = GetRuntime().FindSystem<UiSystem>()) ui->RemoveCanvas(*this);
 }
 
 UiRect Canvas::ScreenRect() const {

@@ -23,6 +23,10 @@ class Canvas : public ComponentOf<Canvas> {
   UiRect ScreenRect() const;  // the whole screen
   // The scale of ScaleWithScreenSize for a screen size.
   static float ScaleFor(Vec2 screen, Vec2 reference, float match);  // 2^lerp(log2 w/W, log2 h/H, match)
+
+ protected:
+  void OnEnable() override;   // joins the UiSystem's canvases
+  void OnDisable() override;  // leaves them
 };
 
 }  // namespace engine::ui

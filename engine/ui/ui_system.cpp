@@ -71,9 +71,10 @@ void UiSystem::Collect(Runtime& runtime, Pass pass) {
   _focusables.clear();
   _scrollLists.clear();
   ++_walk;
+  (void)runtime;
   std::vector<Canvas*> canvases;
-  for (Canvas* canvas : runtime.FindObjectsOfType<Canvas>())
-    if (canvas->IsActiveAndEnabled() && !HasCanvasAbove(canvas->Owner())) canvases.push_back(canvas);
+  for (Canvas* canvas : _canvases)
+    if (!HasCanvasAbove(canvas->Owner())) canvases.push_back(canvas);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* canvas : canvases) Visit(canvas->Owner(), {}, canvas->ScreenRect(), 1.0f, nullptr, pass);
@@ -465,8 +466,7 @@ void UiSystem::OnRender(Runtime& runtime) {
 
   UiDrawContext context{_drawList, resources.Shapes(), resources.Fonts(), {}, Vec2(1.0f), ScreenBounds()};
   _context = &context;
-  for (WorldRichTextLabel* label : runtime.FindObjectsOfType<WorldRichTextLabel>()) {
-    if (!label->IsActiveAndEnabled()) continue;
+  for (WorldRichTextLabel* label : std::vector<WorldRichTextLabel*>(_worldLabels)) {
     const UiFrame frame = label->Placement();
     if (frame.rect.IsEmpty()) continue;
     context.rect = frame.rect;

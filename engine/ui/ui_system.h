@@ -32,6 +32,7 @@ class Image;
 class Selectable;
 class ScrollList;
 class VerticalLayout;
+class WorldRichTextLabel;
 
 class UiSystem : public RuntimeSystem {
  public:
@@ -51,6 +52,13 @@ class UiSystem : public RuntimeSystem {
   std::vector<Selectable*> FocusOrder() const;                  // focusable widgets in Tab order (from the last layout)
   bool IsPointerOverUi(Vec2 screenPoint) const;                 // a blocking element is there (last layout)
   Component* HitTest(Vec2 screenPoint) const;                   // the topmost blocking element there, or nullptr
+
+  // Active canvases and world labels join and leave here (their OnEnable/OnDisable), so the frame never
+  // searches the scene for them.
+  void AddCanvas(Canvas& canvas) { _canvases.push_back(&canvas); }
+  void RemoveCanvas(Canvas& canvas) { std::erase(_canvases, &canvas); }
+  void AddWorldLabel(WorldRichTextLabel& label) { _worldLabels.push_back(&label); }
+  void RemoveWorldLabel(WorldRichTextLabel& label) { std::erase(_worldLabels, &label); }
 
  private:
   enum class Pass : std::uint8_t { Layout, Draw };
@@ -117,8 +125,10 @@ class UiSystem : public RuntimeSystem {
   Submitter _submitter;
   UiDrawContext* _context = nullptr;  // during the draw pass
   std::unordered_map<const SceneObject*, Node> _nodes;
-  std::uint64_t _walk = 0;  // counts walks; nodes unseen for long are dropped
-  float _lookDelta = 0.0f;  // unscaled seconds for the looks, during the draw pass
+  std::vector<Canvas*> _canvases;                 // enabled ones, in the order they were enabled
+  std::vector<WorldRichTextLabel*> _worldLabels;  // enabled ones
+  std::uint64_t _walk = 0;                        // counts walks; nodes unseen for long are dropped
+  float _lookDelta = 0.0f;                        // unscaled seconds for the looks, during the draw pass
 };
 
 }  // namespace engine::ui

@@ -4,8 +4,17 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
+
+void WorldRichTextLabel::OnEnable() {
+  GetRuntime().GetSystem<UiSystem>().AddWorldLabel(*this);
+}
+
+void WorldRichTextLabel::OnDisable() {
+  if (UiSystem* ui = GetRuntime().FindSystem<UiSystem>()) ui->RemoveWorldLabel(*this);
+}
 
 UiFrame WorldRichTextLabel::Placement() const {
   const Camera* camera = Camera::Main();

@@ -18,6 +18,8 @@ class WorldRichTextLabel : public ComponentOf<WorldRichTextLabel, TextLabel> {
 
  protected:
   bool IsRich() const override { return true; }
+  void OnEnable() override;   // joins the UiSystem's world labels
+  void OnDisable() override;  // leaves them
 };
 
 }  // namespace engine::ui

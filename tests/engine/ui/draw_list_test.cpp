@@ -166,6 +166,14 @@ TEST_F(DrawListTest, HiddenPanelsDrawNothingAndDisabledButtonsAreDimmed) {
   panel.SetActive(false);
   Step();
   EXPECT_TRUE(ui->GetDrawList().Quads().empty());
+  // A hidden canvas draws nothing either, and comes back whole.
+  panel.SetActive(true);
+  canvasObject->SetActive(false);
+  Step();
+  EXPECT_TRUE(ui->GetDrawList().Quads().empty());
+  canvasObject->SetActive(true);
+  Step();
+  EXPECT_FALSE(ui->GetDrawList().Quads().empty());
 }
 
 }  // namespace
