@@ -313,7 +313,11 @@ void UiSystem::SetFocus(Selectable* selectable, bool showRing) {
 
 void UiSystem::FocusChanged() {
   if (const Focusable* entry = FindFocusable(_focused.Get()))
-    if (ScrollList* list = entry->scroll.Get()) list->ScrollToShow(entry->rect);
+    if (ScrollList* list = entry->scroll.Get()) {
+      // The focus ring around it too, so that it is not cut by the viewport.
+      const float ring = (theme::kFocusGap + theme::kFocusWidth) * entry->scale.y;
+      list->ScrollToShow(entry->rect.Inset(-ring));
+    }
 }
 
 const UiSystem::Focusable* UiSystem::FindFocusable(const Selectable* selectable) const {
