@@ -1,0 +1,99 @@
+// LandingController: runs the main menu (scene 0). Its first frame brings the stored settings onto the screen and
+// writes the defaults of a first run; its operations, bound to the menu's widgets by the scene, switch the panels,
+// store the settings, set the language, open the outside pages and the consent editor, and leave for the board
+// (new game or continue), reporting the game start and telling the ad handler first.
+//
+// [SECTION] First frame, in this order
+//   1. "UseSound": shown on audioToggle with notice (ToggleSound runs when that changes it) and applied to
+//      "fxVolume"; written as 1 when missing.   2. "UseMusic": written as 1 when missing; shown on musicToggle
+//      without notice and applied to "musicVolume".   3.–5. "CodeLength", "NumTrials", "NumColors": shown on their
+//      sliders without notice and in the sliders' labels; written as 5, 12, 8 when missing.   6. No "LastGame": the
+//      continue button goes.   7. LoadAchievements().
+//   The first frame does not save the store (unless ToggleSound ran); the defaults reach it with the next save.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/component.h"
+#include "engine/core/fresh.h"
+#include "engine/core/object_template.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+
+class LandingController : public engine::ComponentOf<LandingController> {
+ public:
+  static constexpr float kContinuePinShrink = 0.7f;  // continuePin's scale factor when the continue button goes
+  static constexpr float kVolumeOn = 0.0f;           // dB of a switched-on mixer group
+  static constexpr float kVolumeOff = -80.0f;        // dB of a switched-off (silent) group
+
+  // [SECTION] references set with the scene, in declaration order
+  engine::Ref<engine::SceneObject> continuePin;       // shrinks to 0.7 of its scale when the continue button goes
+  engine::Ref<engine::ui::Button> continueBtn;        // the continue button; its object is removed when it goes
+  engine::Ref<engine::ui::Toggle> audioToggle;        // the sound switch
+  engine::Ref<engine::ui::Toggle> musicToggle;        // the music switch
+  engine::Ref<engine::ui::Slider> codeLength;         // code length setting; its value label is inside it
+  engine::Ref<engine::ui::Slider> numTrials;          // number of trials setting
+  engine::Ref<engine::ui::Slider> numColors;          // number of colours setting
+  engine::AudioMixer* masterMixer = nullptr;          // the run's mixer ("fxVolume", "musicVolume"); null: Mixer()
+  engine::Ref<engine::SceneObject> ManualHolder;      // manual panel
+  engine::Ref<engine::SceneObject> AboutHolder;       // about panel
+  engine::Ref<engine::SceneObject> MenuHolder;        // main panel
+  engine::Ref<engine::SceneObject> SettingsHolder;    // settings panel
+  engine::Ref<engine::SceneObject> AchievementsHolder;  // achievements panel
+  engine::Ref<engine::ui::RectLayout> achievementsContent;  // the achievements list's content; entries go here
+  engine::TemplateRef achievementPrefab;              // one list entry: a rich-text label and an image inside
+  engine::Ref<engine::SceneObject> pinTextHolder;     // shown only while the main panel is shown
+  std::string socialPageUrl;                          // the maker's social-media profile page (TwitterClick)
+  std::string videoChannelUrl;                        // the maker's video channel page (YoutubeClick)
+
+  // [SECTION] operations the scene binds to its widgets
+  void Quit();                          // ends the application (through the quit handler)
+  void ToggleSound(bool toggle);        // stores "UseSound", sets "fxVolume", saves
+  void ToggleMusic(bool toggle);        // stores "UseMusic", sets "musicVolume", saves
+  void StartGame();                     // a new game: the saved game goes, then scene 1
+  void Continue();                      // the saved game goes on: "ContinueLast" = 1, then scene 1
+  void BackToMenu();                    // shows the main panel
+  void ShowManual();                    // shows the manual panel
+  void ShowAbout();                     // shows the about panel
+  void ShowSettings();                  // shows the settings panel
+  void ShowAchievements();              // shows the achievements panel
+  void ShowCMP();                       // the ad handler's consent editor, when there is a handler
+  void LoadAchievements();              // fills the achievements list (the first frame calls it)
+  void CodeLengthChanged(float length); // stores "CodeLength", whole-numbered
+  void TrialsChanged(float trials);     // stores "NumTrials", whole-numbered
+  void ColorsChanged(float colors);     // stores "NumColors", whole-numbered
+  void LanguageClick(int language);     // selects a Languages value; every label follows
+  void TwitterClick();                  // opens socialPageUrl
+  void YoutubeClick();                  // opens videoChannelUrl
+
+  bool IsContinueOffered() const;       // the continue button is there and not on its way out
+
+  // The application's quit, which the platform layer owns; Quit() only asks for it. Empty: Quit() does nothing.
+  static void SetQuitHandler(std::function<void()> handler);  // set by the app at start, cleared at its end
+
+  // The whole number a slider value stands for: the nearest, a value exactly halfway going to the even one.
+  static int RoundHalfToEven(float value);
+
+ protected:
+  void OnFirstFrame() override;  // the seven steps above
+  void OnFrame() override;       // Escape (the back key) on a sub-panel goes back to the main panel
+
+ private:
+  void ShowStoredSound();
+  void ShowStoredMusic();
+  void ShowStoredSetting(engine::ui::Slider* slider, std::string_view key, int fallback);
+  void SettingChanged(engine::ui::Slider* slider, std::string_view key, float value);
+  void RemoveContinue();
+  void LeaveForBoard();
+  engine::AudioMixer& Mixer() const;
+
+  static inline std::function<void()> _quitHandler;
+  engine::Fresh<bool> _leaving{false};  // a game start was asked for: the board loads at the next frame
+};
