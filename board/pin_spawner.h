@@ -15,13 +15,13 @@
 
 class PinSpawner : public engine::ComponentOf<PinSpawner> {
  public:
-  static constexpr float kStartRadius = 10.0f;    // world units around the spawner where pins start (x, y)
-  static constexpr float kMinScale = 1.0f;        // smallest random scale factor
-  static constexpr float kMaxScale = 5.0f;        // largest random scale factor (both ends can be drawn)
-  static constexpr float kFallSpeed = 4.0f;       // world units per second, along -y
-  static constexpr float kWrapHeight = -12.0f;    // an absolute world height: a pin below it is lifted
-  static constexpr float kWrapLift = 24.0f;       // how far a pin is lifted, along +y
-  static constexpr float kSpinDegrees = 90.0f;    // per second, about the pin's own (1, 1, 1) axis
+  static constexpr float kStartRadius = 10.0f;  // world units around the spawner where pins start (x, y)
+  static constexpr float kMinScale = 1.0f;      // smallest random scale factor
+  static constexpr float kMaxScale = 5.0f;      // largest random scale factor (both ends can be drawn)
+  static constexpr float kFallSpeed = 4.0f;     // world units per second, along -y
+  static constexpr float kWrapHeight = -12.0f;  // an absolute world height: a pin below it is lifted
+  static constexpr float kWrapLift = 24.0f;     // how far a pin is lifted, along +y
+  static constexpr float kSpinDegrees = 90.0f;  // per second, about the pin's own (1, 1, 1) axis
 
   engine::TemplateRef pinPrefab;  // the pin to copy (set with the scene)
   int poolSize = 16;              // the number of pins; 0 gives an empty backdrop

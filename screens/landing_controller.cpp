@@ -13,6 +13,7 @@
 #include "engine/platform/preference_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
+#include "localization/text_getter.h"
 #include "localization/text_manager.h"
 #include "rules/board_settings.h"
 #include "services/qvd_handling.h"
@@ -64,6 +65,7 @@ void LandingController::OnFirstFrame() {
   ShowStoredSetting(numColors.Get(), BoardSettings::kNumColors.key, BoardSettings::kNumColors.fallback);
   if (!engine::Prefs().HasKey(kLastGame)) RemoveContinue();
   LoadAchievements();
+  ShowSelectedLanguage();
 }
 
 void LandingController::ShowStoredSound() {
@@ -245,6 +247,12 @@ void LandingController::ShowCMP() {
 
 void LandingController::LanguageClick(int language) {
   TextManager::SetSelectedLanguage(static_cast<Languages>(language));
+  ShowSelectedLanguage();
+}
+
+void LandingController::ShowSelectedLanguage() {
+  const auto selected = static_cast<std::size_t>(TextManager::GetSelectedLanguage());
+  for (std::size_t i = 0; i < languageMarks.size(); ++i) SetActive(languageMarks[i], i == selected);
 }
 
 void LandingController::TwitterClick() {
@@ -269,6 +277,9 @@ void LandingController::LoadAchievements() {
     auto* label = entry.GetComponentInChildren<engine::ui::RichTextLabel>(true);
     ENGINE_ASSERT(label, "achievementPrefab needs a RichTextLabel in its object tree");
     label->SetText(texts->GetText(achievement.displayName));
+    // An entry whose label carries a TextGetter follows later language changes; the list itself is not refilled.
+    if (auto* getter = label->GetComponent<Tarvo::Localization::TextGetter>())
+      getter->textFileKey = achievement.displayName;
     if (store->CheckAchievement(achievement.id)) continue;  // reached: the template's look
     if (auto* image = entry.GetComponentInChildren<engine::ui::Image>(true)) image->color = kNotReachedImage;
     label->color = kNotReachedText;

@@ -8,13 +8,14 @@
 //      "fxVolume"; written as 1 when missing.   2. "UseMusic": written as 1 when missing; shown on musicToggle
 //      without notice and applied to "musicVolume".   3.–5. "CodeLength", "NumTrials", "NumColors": shown on their
 //      sliders without notice and in the sliders' labels; written as 5, 12, 8 when missing.   6. No "LastGame": the
-//      continue button goes.   7. LoadAchievements().
+//      continue button goes.   7. LoadAchievements().   8. The selected language's mark is shown.
 //   The first frame does not save the store (unless ToggleSound ran); the defaults reach it with the next save.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/component.h"
@@ -34,46 +35,47 @@ class LandingController : public engine::ComponentOf<LandingController> {
   static constexpr float kVolumeOff = -80.0f;        // dB of a switched-off (silent) group
 
   // [SECTION] references set with the scene, in declaration order
-  engine::Ref<engine::SceneObject> continuePin;       // shrinks to 0.7 of its scale when the continue button goes
-  engine::Ref<engine::ui::Button> continueBtn;        // the continue button; its object is removed when it goes
-  engine::Ref<engine::ui::Toggle> audioToggle;        // the sound switch
-  engine::Ref<engine::ui::Toggle> musicToggle;        // the music switch
-  engine::Ref<engine::ui::Slider> codeLength;         // code length setting; its value label is inside it
-  engine::Ref<engine::ui::Slider> numTrials;          // number of trials setting
-  engine::Ref<engine::ui::Slider> numColors;          // number of colours setting
-  engine::AudioMixer* masterMixer = nullptr;          // the run's mixer ("fxVolume", "musicVolume"); null: Mixer()
-  engine::Ref<engine::SceneObject> ManualHolder;      // manual panel
-  engine::Ref<engine::SceneObject> AboutHolder;       // about panel
-  engine::Ref<engine::SceneObject> MenuHolder;        // main panel
-  engine::Ref<engine::SceneObject> SettingsHolder;    // settings panel
+  engine::Ref<engine::SceneObject> continuePin;         // shrinks to 0.7 of its scale when the continue button goes
+  engine::Ref<engine::ui::Button> continueBtn;          // the continue button; its object is removed when it goes
+  engine::Ref<engine::ui::Toggle> audioToggle;          // the sound switch
+  engine::Ref<engine::ui::Toggle> musicToggle;          // the music switch
+  engine::Ref<engine::ui::Slider> codeLength;           // code length setting; its value label is inside it
+  engine::Ref<engine::ui::Slider> numTrials;            // number of trials setting
+  engine::Ref<engine::ui::Slider> numColors;            // number of colours setting
+  engine::AudioMixer* masterMixer = nullptr;            // the run's mixer ("fxVolume", "musicVolume"); null: Mixer()
+  engine::Ref<engine::SceneObject> ManualHolder;        // manual panel
+  engine::Ref<engine::SceneObject> AboutHolder;         // about panel
+  engine::Ref<engine::SceneObject> MenuHolder;          // main panel
+  engine::Ref<engine::SceneObject> SettingsHolder;      // settings panel
   engine::Ref<engine::SceneObject> AchievementsHolder;  // achievements panel
-  engine::Ref<engine::ui::RectLayout> achievementsContent;  // the achievements list's content; entries go here
-  engine::TemplateRef achievementPrefab;              // one list entry: a rich-text label and an image inside
-  engine::Ref<engine::SceneObject> pinTextHolder;     // shown only while the main panel is shown
-  std::string socialPageUrl;                          // the maker's social-media profile page (TwitterClick)
-  std::string videoChannelUrl;                        // the maker's video channel page (YoutubeClick)
+  engine::Ref<engine::ui::RectLayout> achievementsContent;      // the achievements list's content; entries go here
+  engine::TemplateRef achievementPrefab;                        // one list entry: a rich-text label and an image inside
+  engine::Ref<engine::SceneObject> pinTextHolder;               // shown only while the main panel is shown
+  std::string socialPageUrl;                                    // the maker's social-media profile page (TwitterClick)
+  std::string videoChannelUrl;                                  // the maker's video channel page (YoutubeClick)
+  std::vector<engine::Ref<engine::SceneObject>> languageMarks;  // per Languages value: shown on the selected one
 
   // [SECTION] operations the scene binds to its widgets
-  void Quit();                          // ends the application (through the quit handler)
-  void ToggleSound(bool toggle);        // stores "UseSound", sets "fxVolume", saves
-  void ToggleMusic(bool toggle);        // stores "UseMusic", sets "musicVolume", saves
-  void StartGame();                     // a new game: the saved game goes, then scene 1
-  void Continue();                      // the saved game goes on: "ContinueLast" = 1, then scene 1
-  void BackToMenu();                    // shows the main panel
-  void ShowManual();                    // shows the manual panel
-  void ShowAbout();                     // shows the about panel
-  void ShowSettings();                  // shows the settings panel
-  void ShowAchievements();              // shows the achievements panel
-  void ShowCMP();                       // the ad handler's consent editor, when there is a handler
-  void LoadAchievements();              // fills the achievements list (the first frame calls it)
-  void CodeLengthChanged(float length); // stores "CodeLength", whole-numbered
-  void TrialsChanged(float trials);     // stores "NumTrials", whole-numbered
-  void ColorsChanged(float colors);     // stores "NumColors", whole-numbered
-  void LanguageClick(int language);     // selects a Languages value; every label follows
-  void TwitterClick();                  // opens socialPageUrl
-  void YoutubeClick();                  // opens videoChannelUrl
+  void Quit();                           // ends the application (through the quit handler)
+  void ToggleSound(bool toggle);         // stores "UseSound", sets "fxVolume", saves
+  void ToggleMusic(bool toggle);         // stores "UseMusic", sets "musicVolume", saves
+  void StartGame();                      // a new game: the saved game goes, then scene 1
+  void Continue();                       // the saved game goes on: "ContinueLast" = 1, then scene 1
+  void BackToMenu();                     // shows the main panel
+  void ShowManual();                     // shows the manual panel
+  void ShowAbout();                      // shows the about panel
+  void ShowSettings();                   // shows the settings panel
+  void ShowAchievements();               // shows the achievements panel
+  void ShowCMP();                        // the ad handler's consent editor, when there is a handler
+  void LoadAchievements();               // fills the achievements list (the first frame calls it)
+  void CodeLengthChanged(float length);  // stores "CodeLength", whole-numbered
+  void TrialsChanged(float trials);      // stores "NumTrials", whole-numbered
+  void ColorsChanged(float colors);      // stores "NumColors", whole-numbered
+  void LanguageClick(int language);      // selects a Languages value; every label follows
+  void TwitterClick();                   // opens socialPageUrl
+  void YoutubeClick();                   // opens videoChannelUrl
 
-  bool IsContinueOffered() const;       // the continue button is there and not on its way out
+  bool IsContinueOffered() const;  // the continue button is there and not on its way out
 
   // The application's quit, which the platform layer owns; Quit() only asks for it. Empty: Quit() does nothing.
   static void SetQuitHandler(std::function<void()> handler);  // set by the app at start, cleared at its end
@@ -82,7 +84,7 @@ class LandingController : public engine::ComponentOf<LandingController> {
   static int RoundHalfToEven(float value);
 
  protected:
-  void OnFirstFrame() override;  // the seven steps above
+  void OnFirstFrame() override;  // the steps above
   void OnFrame() override;       // Escape (the back key) on a sub-panel goes back to the main panel
 
  private:
@@ -91,6 +93,7 @@ class LandingController : public engine::ComponentOf<LandingController> {
   void ShowStoredSetting(engine::ui::Slider* slider, std::string_view key, int fallback);
   void SettingChanged(engine::ui::Slider* slider, std::string_view key, float value);
   void RemoveContinue();
+  void ShowSelectedLanguage();
   void LeaveForBoard();
   engine::AudioMixer& Mixer() const;
 

@@ -83,9 +83,9 @@ TEST(PinSpawnerTest, FirstFrameFillsADiscAroundTheSpawnerWithChildCopiesOfThePin
 struct FallCase {
   const char* what;
   float spawnerY;
-  float startY;   // world height before the frame
-  double step;    // seconds
-  float endY;     // world height after it
+  float startY;  // world height before the frame
+  double step;   // seconds
+  float endY;    // world height after it
 };
 
 class PinSpawnerFallTest : public ::testing::TestWithParam<FallCase> {};
@@ -101,14 +101,14 @@ TEST_P(PinSpawnerFallTest, FallsFourUnitsASecondAndWrapsBelowMinusTwelve) {
   EXPECT_FLOAT_EQ(pin.Position().z, -2.0f) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PinSpawnerFallTest,
-    ::testing::Values(FallCase{"a plain fall", 0.0f, 5.0f, 0.25, 4.0f},
-                      FallCase{"exactly at -12 stays", 0.0f, -11.5f, 0.125, -12.0f},
-                      FallCase{"just below -12 is lifted by 24", 0.0f, -11.5f, 0.25, 11.5f},
-                      FallCase{"a long frame is lifted by 24 once", 0.0f, -11.0f, 1.0, 9.0f},
-                      FallCase{"the wrap height ignores a high spawner", 50.0f, 30.0f, 0.25, 29.0f},
-                      FallCase{"and a low one", -40.0f, -11.5f, 0.25, 11.5f}));
+INSTANTIATE_TEST_SUITE_P(Table, PinSpawnerFallTest,
+                         ::testing::Values(FallCase{"a plain fall", 0.0f, 5.0f, 0.25, 4.0f},
+                                           FallCase{"exactly at -12 stays", 0.0f, -11.5f, 0.125, -12.0f},
+                                           FallCase{"just below -12 is lifted by 24", 0.0f, -11.5f, 0.25, 11.5f},
+                                           FallCase{"a long frame is lifted by 24 once", 0.0f, -11.0f, 1.0, 9.0f},
+                                           FallCase{"the wrap height ignores a high spawner", 50.0f, 30.0f, 0.25,
+                                                    29.0f},
+                                           FallCase{"and a low one", -40.0f, -11.5f, 0.25, 11.5f}));
 
 TEST(PinSpawnerTest, SpinsNinetyDegreesASecondAboutItsOwnDiagonal) {
   Backdrop backdrop(1);

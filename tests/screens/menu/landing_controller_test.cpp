@@ -15,7 +15,9 @@ using menu::test::MenuRig;
 using menu::test::SceneValues;
 using ::testing::ElementsAre;
 
-engine::Vec3 Scale(const engine::Ref<engine::SceneObject>& object) { return object->LocalScale(); }
+engine::Vec3 Scale(const engine::Ref<engine::SceneObject>& object) {
+  return object->LocalScale();
+}
 
 // [SECTION] first frame
 
@@ -24,8 +26,8 @@ TEST(LandingControllerFirstFrame, AnEmptyStoreGetsTheDefaultsAndTheSceneKeepsIts
   rig.Open();
   LandingController& menu = rig.Controller();
 
-  for (auto [key, value] : {std::pair{"UseSound", 1}, {"UseMusic", 1}, {"CodeLength", 5}, {"NumTrials", 12},
-                            {"NumColors", 8}})
+  for (auto [key, value] :
+       {std::pair{"UseSound", 1}, {"UseMusic", 1}, {"CodeLength", 5}, {"NumTrials", 12}, {"NumColors", 8}})
     EXPECT_EQ(rig.Prefs().TryGetInt(key), value) << key;
   EXPECT_FALSE(menu.audioToggle->IsOn());  // the scene's state, not the default just written
   EXPECT_EQ(rig.soundHandlerCalls, 0);
@@ -88,19 +90,18 @@ TEST(LandingControllerFirstFrame, ABadStoredSettingIsShownAsTheBoardWillReadIt) 
   LandingController& menu = rig.Controller();
   EXPECT_EQ(rig.LabelText(menu.codeLength), "5");
   EXPECT_EQ(rig.LabelText(menu.numTrials), "12");
-  EXPECT_TRUE(rig.device.Log().Contains(
-      "[LandingController] CodeLength 42 is outside the slider's range; showing 5"));
+  EXPECT_TRUE(rig.device.Log().Contains("[LandingController] CodeLength 42 is outside the slider's range; showing 5"));
   EXPECT_TRUE(rig.device.Log().Contains("[LandingController] NumTrials holds no integer; showing 12"));
 }
 
 struct SoundCase {
   const char* what;
-  std::optional<int> stored;   // nullopt: a text where an integer belongs
+  std::optional<int> stored;  // nullopt: a text where an integer belongs
   bool sceneOn;
-  bool toggleOn;               // afterwards
+  bool toggleOn;  // afterwards
   float fxVolume;
-  int handlerCalls;            // ToggleSound runs only when the switch changes
-  std::optional<int> savedUseSound;   // in the file: ToggleSound saves
+  int handlerCalls;                  // ToggleSound runs only when the switch changes
+  std::optional<int> savedUseSound;  // in the file: ToggleSound saves
 };
 
 class LandingControllerSound : public ::testing::TestWithParam<SoundCase> {};
@@ -170,10 +171,10 @@ TEST(LandingControllerSettings, MovingASliderWithdrawsTheContinueOfferOnceAndKee
   LandingController& menu = rig.Controller();
   ASSERT_TRUE(menu.IsContinueOffered());
 
-  menu.codeLength->SetValue(2.0f);   // as a drag would: through the slider's notice
+  menu.codeLength->SetValue(2.0f);  // as a drag would: through the slider's notice
   EXPECT_FALSE(menu.IsContinueOffered());
   EXPECT_FLOAT_EQ(Scale(menu.continuePin).x, 1.4f);
-  menu.numTrials->SetValue(10.0f);   // same frame: the button is still there, marked for removal
+  menu.numTrials->SetValue(10.0f);  // same frame: the button is still there, marked for removal
   EXPECT_FLOAT_EQ(Scale(menu.continuePin).x, 1.4f);
   rig.Step();
   EXPECT_FALSE(menu.continueBtn.IsLive());
@@ -204,7 +205,7 @@ TEST(LandingControllerSettings, TheMusicSwitchStoresUseMusicWhichTheGameStartRep
 
 TEST(LandingControllerLeaving, NewGameDeletesTheSavedGameReportsSavesAndTellsTheAdHandlerBeforeTheBoard) {
   MenuRig rig(SceneValues{.withAdHandler = true});
-  rig.Prefs().SetInt("Consent", 1);   // the handler starts its start-advert sequence
+  rig.Prefs().SetInt("Consent", 1);  // the handler starts its start-advert sequence
   rig.Prefs().SetString("LastGame", "{}");
   rig.Prefs().SetInt("ContinueLast", 1);
   rig.Prefs().Save();
@@ -213,7 +214,7 @@ TEST(LandingControllerLeaving, NewGameDeletesTheSavedGameReportsSavesAndTellsThe
   ASSERT_GT(QVDHandling::Instance()->RunningSequenceCount(), 0);
 
   rig.Controller().StartGame();
-  EXPECT_FALSE(rig.arrival.loaded);   // the load is applied at the start of the next frame
+  EXPECT_FALSE(rig.arrival.loaded);  // the load is applied at the start of the next frame
   rig.Step();
   EXPECT_TRUE(rig.arrival.loaded);
   EXPECT_EQ(rig.runtime.ActiveScene(), 1);
@@ -237,7 +238,7 @@ TEST(LandingControllerLeaving, ContinueKeepsTheSavedGameAndMarksItForTheBoard) {
   EXPECT_EQ(rig.arrival.savedLastGame, R"({"saveTurn":3})");
   EXPECT_EQ(rig.arrival.savedContinueLast, 1);
   EXPECT_EQ(rig.arrival.analyticsEvents, 1u);
-  EXPECT_EQ(rig.arrival.adHandlerSequences, -1);   // no handler: the notice is skipped
+  EXPECT_EQ(rig.arrival.adHandlerSequences, -1);  // no handler: the notice is skipped
   EXPECT_EQ(MenuRig::Parameter(rig.AnalyticsEvents().at(0), "continue"), "\"true\"");
 }
 
@@ -279,7 +280,8 @@ TEST(LandingControllerPanels, EachOperationSetsExactlyItsObjects) {
       {"achievements, back", {&C::ShowAchievements, &C::BackToMenu}, {true, false, false, false, false, true}},
       // A show touches only its own objects: the settings panel stays under the manual.
       {"settings, manual", {&C::ShowSettings, &C::ShowManual}, {false, true, false, true, false, false}},
-      {"all, back", {&C::ShowManual, &C::ShowAbout, &C::ShowSettings, &C::ShowAchievements, &C::BackToMenu},
+      {"all, back",
+       {&C::ShowManual, &C::ShowAbout, &C::ShowSettings, &C::ShowAchievements, &C::BackToMenu},
        {true, false, false, false, false, true}},
   };
   for (const Row& row : table) {
@@ -314,7 +316,7 @@ TEST(LandingControllerAchievements, EntriesFollowTheListAndOnlyReachedOnesKeepTh
   const auto bytes = Tarvo::Utility::AchievementFile::Encode(reached);
   engine::test::WriteText(device->Folder() / "Achievements.prg",
                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  rig.Prefs().SetInt("SELECTED_LANGUAGE", 1);   // German: the names are looked up, not copied from the keys
+  rig.Prefs().SetInt("SELECTED_LANGUAGE", 1);  // German: the names are looked up, not copied from the keys
   rig.Open();
 
   const auto& defined = Tarvo::Utility::AchievementManager::achievements;
@@ -332,11 +334,51 @@ TEST(LandingControllerAchievements, EntriesFollowTheListAndOnlyReachedOnesKeepTh
     const bool isReached = id == "win1" || id == "beginner";
     EXPECT_EQ(icon->color, isReached ? menu::test::kIconGold : engine::Color(0, 0, 0, 0)) << id;
     EXPECT_EQ(label->color, isReached ? menu::test::kEntryText : engine::Color(0.5f, 0.5f, 0.5f, 1)) << id;
-    EXPECT_EQ(divider->color, menu::test::kDividerColor) << id;   // only the first image changes
+    EXPECT_EQ(divider->color, menu::test::kDividerColor) << id;  // only the first image changes
   }
 }
 
+TEST(LandingControllerAchievements, ALanguageChangeRelabelsTheEntriesAndKeepsTheirGrey) {
+  using Tarvo::Localization::Languages;
+  MenuRig rig;
+  rig.Prefs().SetInt("SELECTED_LANGUAGE", 0);
+  rig.Open();
+  const auto entries = rig.Entries();
+  auto* texts = Tarvo::Localization::TextManager::Instance();
+  const auto& defined = Tarvo::Utility::AchievementManager::achievements;
+  auto expectAll = [&](Languages language, const char* when) {
+    ASSERT_EQ(rig.Entries(), entries) << when;  // the same entries: the list is not refilled
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const auto* label = entries[i]->GetComponentInChildren<engine::ui::RichTextLabel>(true);
+      EXPECT_EQ(label->Text(), texts->GetText(defined[i].displayName, language)) << when;
+      EXPECT_EQ(label->color, engine::Color(0.5f, 0.5f, 0.5f, 1)) << when;
+    }
+  };
+  rig.Controller().LanguageClick(static_cast<int>(Languages::tr));  // while the panel is hidden
+  rig.Controller().ShowAchievements();
+  rig.Step();
+  expectAll(Languages::tr, "shown after the change");
+  rig.Controller().LanguageClick(static_cast<int>(Languages::de));
+  expectAll(Languages::de, "changed while shown");
+}
+
 // [SECTION] language, links, quit, consent
+
+std::vector<int> ShownMarks(const LandingController& menu) {
+  std::vector<int> shown;
+  for (std::size_t i = 0; i < menu.languageMarks.size(); ++i)
+    if (menu.languageMarks[i]->ActiveSelf()) shown.push_back(static_cast<int>(i));
+  return shown;
+}
+
+TEST(LandingControllerServices, TheSelectedLanguagesButtonCarriesTheMark) {
+  MenuRig rig;
+  rig.Prefs().SetInt("SELECTED_LANGUAGE", 1);
+  rig.Open();
+  EXPECT_THAT(ShownMarks(rig.Controller()), ElementsAre(1));
+  rig.Controller().LanguageClick(8);
+  EXPECT_THAT(ShownMarks(rig.Controller()), ElementsAre(8));
+}
 
 TEST(LandingControllerServices, LanguageLinksQuitAndConsent) {
   MenuRig rig(SceneValues{.withAdHandler = true});
@@ -360,7 +402,7 @@ TEST(LandingControllerServices, LanguageLinksQuitAndConsent) {
   EXPECT_EQ(rig.quitRequests, 1);
 
   auto& sdk = rig.runtime.GetSystem<engine::ads::AdService>();
-  sdk.AnswerConsent(true);   // the first run's dialog, answered
+  sdk.AnswerConsent(true);  // the first run's dialog, answered
   rig.Step(2);
   ASSERT_FALSE(sdk.IsConsentDialogOpen());
   menu.ShowCMP();

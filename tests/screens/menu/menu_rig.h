@@ -26,6 +26,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
+#include "localization/text_getter.h"
 #include "localization/text_manager.h"
 #include "screens/landing_controller.h"
 #include "services/qvd_handling.h"
@@ -50,10 +51,10 @@ struct SceneValues {
 // The state when scene 1 was built.
 struct BoardArrival {
   bool loaded = false;
-  std::optional<std::string> savedLastGame;   // as a fresh store opened on the file sees them
+  std::optional<std::string> savedLastGame;  // as a fresh store opened on the file sees them
   std::optional<int> savedContinueLast;
-  std::size_t analyticsEvents = 0;            // buffered since the rig began
-  int adHandlerSequences = -1;                // the handler's running timed sequences (-1: no handler)
+  std::size_t analyticsEvents = 0;  // buffered since the rig began
+  int adHandlerSequences = -1;      // the handler's running timed sequences (-1: no handler)
 };
 
 class MenuRig {
@@ -62,11 +63,11 @@ class MenuRig {
     Tarvo::Utility::AchievementManager::ResetForTesting();
     Tarvo::Localization::TextManager::ResetForTesting();
     Tarvo::Localization::TextManager::LanguageChange.Clear();
-    engine::analytics::AnalyticsService::Instance().Flush();   // earlier tests' events go to their own folders
+    engine::analytics::AnalyticsService::Instance().Flush();  // earlier tests' events go to their own folders
     std::filesystem::remove(device.Folder() / "analytics.jsonl");
     engine::SetUrlHandler([this](const std::string& url) { openedUrls.push_back(url); });
     LandingController::SetQuitHandler([this] { ++quitRequests; });
-    mixer.SetFloat("fxVolume", -10.0f);   // neither on nor off: shows whether the first frame touched it
+    mixer.SetFloat("fxVolume", -10.0f);  // neither on nor off: shows whether the first frame touched it
     mixer.SetFloat("musicVolume", -10.0f);
     runtime.RegisterScene(0, "Menu", [this](engine::Runtime& rt) { Build(rt); });
     runtime.RegisterScene(1, "Board", [this](engine::Runtime&) { RecordArrival(); });
@@ -129,7 +130,7 @@ class MenuRig {
     return "missing";
   }
 
-  engine::test::DeviceSandbox device;   // first: the store outlives the runtime's scenes
+  engine::test::DeviceSandbox device;  // first: the store outlives the runtime's scenes
   engine::AudioMixer mixer;
   engine::Runtime runtime;
   BoardArrival arrival;
@@ -192,6 +193,7 @@ class MenuRig {
     engine::SceneObject& text = _prefab->AddChild(_prefab->Root(), "Text");
     auto& label = text.AddComponent<engine::ui::RichTextLabel>();
     label.color = kEntryText;
+    text.AddComponent<Tarvo::Localization::TextGetter>();
     _prefab->AddChild(_prefab->Root(), "Divider").AddComponent<engine::ui::Image>().color = kDividerColor;
 
     auto& controller = rt.CreateObject("LandingController").AddComponent<LandingController>();
@@ -213,6 +215,8 @@ class MenuRig {
     controller.pinTextHolder = Box(rt, "PinTextHolder", root, true);
     controller.socialPageUrl = "https://social.example/tarvo";
     controller.videoChannelUrl = "https://video.example/tarvo";
+    for (int i = 0; i < Tarvo::Localization::kLanguageCount; ++i)
+      controller.languageMarks.push_back(rt.CreateObject("Mark" + std::to_string(i), &settings));
     _controller = &controller;
 
     engine::Ref<LandingController> self(controller);
