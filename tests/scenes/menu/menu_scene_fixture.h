@@ -1,0 +1,97 @@
+// The real menu scene (scenes/menu_scene.h) on a throw-away device at the canvas's reference resolution, headless,
+// with taps injected at the screen centres of its widgets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "achievements/achievement_manager.h"
+#include "engine/core/runtime.h"
+#include "engine/device/url_opener.h"
+#include "engine/render/screen.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_system.h"
+#include "localization/text_manager.h"
+#include "scenes/menu_scene.h"
+#include "screens/landing_controller.h"
+#include "services/qvd_handling.h"
+#include "tests/engine/services_sdk/sdk_test_support.h"
+
+namespace menu::test {
+
+// Class-wide state of the game's singletons and the label event, as at the start of a run.
+inline void ResetRun() {
+  Tarvo::Utility::AchievementManager::ResetForTesting();
+  Tarvo::Localization::TextManager::ResetForTesting();
+  Tarvo::Localization::TextManager::LanguageChange.Clear();
+}
+
+class MenuSceneFixture : public ::testing::Test {
+ protected:
+  MenuSceneFixture() {
+    ResetRun();
+    engine::SetUrlHandler([this](const std::string& url) { openedUrls.push_back(url); });
+  }
+  ~MenuSceneFixture() override {
+    engine::SetUrlHandler({});
+    _runtime.reset();
+    ResetRun();
+    engine::Screen::SetSize(540, 960);
+    engine::Screen::SetDpi(160.0f);
+  }
+
+  // A new run of the app on the same device: a fresh runtime opening scene 0.
+  void Open(int width = 1080, int height = 1920) {
+    _runtime.reset();
+    ResetRun();
+    engine::Screen::SetSize(width, height);
+    _runtime = std::make_unique<engine::Runtime>();
+    RegisterMenuScene(*_runtime);
+    _runtime->RegisterScene(1, "Board", [this](engine::Runtime&) { ++boardLoads; });
+    _runtime->LoadScene(0);
+    Step(2);
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) _runtime->Step(engine::test::kStep);
+  }
+  engine::Runtime& Runtime() { return *_runtime; }
+  LandingController& Controller() { return *_runtime->FindObjectOfType<LandingController>(true); }
+  engine::ui::UiSystem& Ui() { return _runtime->GetSystem<engine::ui::UiSystem>(); }
+
+  engine::SceneObject& Find(std::string_view name) {
+    engine::SceneObject* object = _runtime->FindObject(name);
+    if (!object) ADD_FAILURE() << "no object " << name;
+    return *object;
+  }
+  static engine::Vec2 CentreOf(const engine::SceneObject& object) {
+    return object.GetComponent<engine::ui::RectLayout>()->ScreenRect().Center();
+  }
+  void Tap(engine::Vec2 point) {
+    _runtime->GetInput().PointerDown(0, point);
+    Step();
+    _runtime->GetInput().PointerUp(0, point);
+    Step();
+  }
+  void Tap(std::string_view objectName) { Tap(CentreOf(Find(objectName))); }
+  void Key(engine::Key key) {
+    _runtime->GetInput().KeyDown(key);
+    Step();
+    _runtime->GetInput().KeyUp(key);
+    Step();
+  }
+
+  // Every label drawn now (active in the hierarchy), in creation order.
+  std::vector<engine::ui::TextLabel*> ShownLabels() { return _runtime->FindObjectsOfType<engine::ui::TextLabel>(); }
+
+  engine::test::DeviceSandbox device;
+  std::vector<std::string> openedUrls;
+  int boardLoads = 0;
+
+ private:
+  std::unique_ptr<engine::Runtime> _runtime;
+};
+
+}  // namespace menu::test

@@ -1,0 +1,221 @@
+// Scene 0 as the app builds it, headless: the first run, the layout in every language (no label leaves its box,
+// the banner strip stays free, touch targets stay large), the panels by tap and by keyboard, the language buttons,
+// the music switch and the backdrop.
+#include "scenes/menu_scene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "board/pin_spawner.h"
+#include "engine/audio/audio_service.h"
+#include "engine/platform/ads/ad_layout.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "localization/languages.h"
+#include "localization/text_getter.h"
+#include "tests/scenes/menu/menu_scene_fixture.h"
+
+namespace {
+
+using menu::test::MenuSceneFixture;
+using Tarvo::Localization::Languages;
+using Tarvo::Localization::TextManager;
+
+constexpr const char* kPanels[] = {"MenuHolder", "SettingsHolder", "AchievementsHolder", "ManualHolder", "AboutHolder"};
+
+class MenuSceneTest : public MenuSceneFixture {
+ protected:
+  // Shows one panel as its button would, and lays it out.
+  void Show(std::string_view panel) {
+    LandingController& menu = Controller();
+    menu.BackToMenu();
+    if (panel == "SettingsHolder") menu.ShowSettings();
+    if (panel == "AchievementsHolder") menu.ShowAchievements();
+    if (panel == "ManualHolder") menu.ShowManual();
+    if (panel == "AboutHolder") menu.ShowAbout();
+    Step(2);
+  }
+};
+
+TEST_F(MenuSceneTest, FirstRunWritesTheDefaultsAndOffersNoContinue) {
+  Open();
+  LandingController& menu = Controller();
+  for (auto [key, value] :
+       {std::pair{"UseSound", 1}, {"UseMusic", 1}, {"CodeLength", 5}, {"NumTrials", 12}, {"NumColors", 8}})
+    EXPECT_EQ(device.Prefs().TryGetInt(key), value) << key;
+  EXPECT_EQ(Runtime().FindObject("Continue"), nullptr);
+  EXPECT_FLOAT_EQ(menu.continuePin->LocalScale().x, 0.7f);
+  EXPECT_FLOAT_EQ(menu.continuePin->LocalScale().y, 0.7f);
+  EXPECT_EQ(menu.codeLength->Value(), 5.0f);
+  EXPECT_EQ(menu.numTrials->Value(), 12.0f);
+  EXPECT_EQ(menu.numColors->Value(), 8.0f);
+  EXPECT_EQ(Runtime().FindObjectsOfType<PinSpawner>().size(), 8u);
+  // Only the main panel and the name above it are shown.
+  for (const char* panel : kPanels) EXPECT_EQ(Find(panel).ActiveSelf(), std::string_view(panel) == "MenuHolder");
+  EXPECT_TRUE(Find("PinTextHolder").ActiveSelf());
+}
+
+TEST_F(MenuSceneTest, ASavedGameKeepsTheContinueButtonAndItsPinAndTapsStartTheBoard) {
+  device.Prefs().SetString("LastGame", "{}");
+  Open();
+  ASSERT_NE(Runtime().FindObject("Continue"), nullptr);
+  EXPECT_FLOAT_EQ(Controller().continuePin->LocalScale().x, 1.0f);
+  Tap("Continue");
+  Step();
+  EXPECT_EQ(boardLoads, 1);
+  EXPECT_EQ(device.Prefs().TryGetInt("ContinueLast"), 1);
+}
+
+// Every label of every panel fits its rectangle at the reference resolution, in each of the nine languages.
+class MenuSceneLanguageTest : public MenuSceneFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MenuSceneLanguageTest, EveryLabelFitsItsBoxAndTheBannerStripStaysFree) {
+  const auto language = static_cast<Languages>(GetParam());
+  device.Prefs().SetInt("SELECTED_LANGUAGE", GetParam());
+  device.Prefs().SetString("LastGame", "{}");  // the continue button is shown too
+  engine::Screen::SetDpi(420.0f);              // a dense phone: 50 dp of banner is 131 px
+  Open();
+  const engine::ads::ScreenRect banner = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter);
+  std::set<std::string> checked;
+  for (const char* panel : kPanels) {
+    LandingController& menu = Controller();
+    menu.BackToMenu();
+    if (std::string_view(panel) == "SettingsHolder") menu.ShowSettings();
+    if (std::string_view(panel) == "AchievementsHolder") menu.ShowAchievements();
+    if (std::string_view(panel) == "ManualHolder") menu.ShowManual();
+    if (std::string_view(panel) == "AboutHolder") menu.ShowAbout();
+    Step(2);
+    for (engine::ui::TextLabel* label : ShownLabels()) {
+      const std::string where = std::string(panel) + "/" + label->Owner().Name() + " \"" + label->Text() + "\"";
+      checked.insert(label->Owner().Name());
+      EXPECT_NE(label->Text(), "Undefined") << where;
+      EXPECT_FALSE(label->Text().empty()) << where;
+      EXPECT_TRUE(label->TextFits()) << where << " in " << Tarvo::Localization::ToString(language) << " at "
+                                     << label->DrawnFontSize();
+      const engine::ui::UiRect rect = label->Placement().rect;
+      EXPECT_LE(rect.YMax(), banner.y + 0.5f) << where << " reaches into the banner strip";
+    }
+  }
+  EXPECT_GT(checked.size(), 40u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, MenuSceneLanguageTest, ::testing::Range(0, Tarvo::Localization::kLanguageCount),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return Tarvo::Localization::ToString(static_cast<Languages>(p.param));
+                         });
+
+TEST_F(MenuSceneTest, EveryControlIsALargeTouchTargetOnADensePhone) {
+  engine::Screen::SetDpi(420.0f);
+  device.Prefs().SetString("LastGame", "{}");
+  Open();
+  const float minimum = engine::ads::AdLayout::DpToPixels(44.0f);  // ≈ 7 mm
+  int checked = 0;
+  for (const char* panel : kPanels) {
+    Show(panel);
+    for (engine::ui::Selectable* control : Runtime().FindObjectsOfType<engine::ui::Selectable>()) {
+      const engine::ui::UiRect rect = control->Owner().GetComponent<engine::ui::RectLayout>()->ScreenRect();
+      EXPECT_GE(std::min(rect.width, rect.height), minimum) << panel << "/" << control->Owner().Name();
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 10 + 4 * 1 + 3 + 9 + 3);
+}
+
+TEST_F(MenuSceneTest, TheKeyboardReachesEveryControlAndEscapeOnlyLeavesSubPanels) {
+  device.Prefs().SetString("LastGame", "{}");
+  Open();
+  std::vector<std::string> order;
+  for (int i = 0; i < 10; ++i) {
+    Key(engine::Key::Tab);
+    order.push_back(Ui().Focused() ? Ui().Focused()->Owner().Name() : "none");
+  }
+  EXPECT_THAT(order, ::testing::ElementsAre("NewGame", "Continue", "Settings", "Achievements", "Manual", "About",
+                                            "Share", "Quit", "SoundToggle", "MusicToggle"));
+
+  // Settings by keyboard: the focus moves into the panel, the arrows set a slider.
+  for (int i = 0; i < 3; ++i) Key(engine::Key::Tab);  // wraps round to Settings
+  ASSERT_EQ(Ui().Focused()->Owner().Name(), "Settings");
+  Key(engine::Key::Return);
+  EXPECT_TRUE(Find("SettingsHolder").ActiveSelf());
+  ASSERT_NE(Ui().Focused(), nullptr);
+  EXPECT_EQ(Ui().Focused()->Owner().Name(), "SettingsHolderBack");
+  Key(engine::Key::Tab);
+  ASSERT_EQ(Ui().Focused()->Owner().Name(), "CodeLength");
+  Key(engine::Key::Left);
+  Key(engine::Key::Left);
+  EXPECT_EQ(device.Prefs().TryGetInt("CodeLength"), 3);
+  EXPECT_EQ(Find("CodeLengthValue").GetComponent<engine::ui::RichTextLabel>()->Text(), "3");
+  EXPECT_EQ(Runtime().FindObject("Continue"), nullptr);  // a changed setting withdrew the offer
+
+  Key(engine::Key::Escape);
+  EXPECT_TRUE(Find("MenuHolder").ActiveSelf());
+  EXPECT_FALSE(Find("SettingsHolder").ActiveSelf());
+  Key(engine::Key::Escape);
+  EXPECT_TRUE(Find("MenuHolder").ActiveSelf());
+  EXPECT_EQ(boardLoads, 0);
+}
+
+TEST_F(MenuSceneTest, ALanguageButtonRelabelsEveryLabelOfTheSceneAtOnce) {
+  device.Prefs().SetInt("SELECTED_LANGUAGE", 0);
+  Open();
+  Tap("Settings");
+  ASSERT_TRUE(Find("SettingsHolder").ActiveSelf());
+  Tap("Language Deutsch");
+  EXPECT_EQ(TextManager::GetSelectedLanguage(), Languages::de);
+  TextManager* texts = TextManager::Instance();
+  int relabelled = 0;
+  // Without a further frame: the labels that are running changed inside the tap.
+  for (auto* getter : Runtime().FindObjectsOfType<Tarvo::Localization::TextGetter>(true)) {
+    if (!getter->IsSubscribed()) continue;
+    EXPECT_EQ(getter->ScreenLabel()->Text(), texts->GetText(getter->textFileKey, Languages::de))
+        << getter->Owner().Name();
+    ++relabelled;
+  }
+  EXPECT_GT(relabelled, 15);
+  EXPECT_TRUE(Find("Language Deutsch").FindChild("Mark")->ActiveSelf());
+  EXPECT_FALSE(Find("Language English").FindChild("Mark")->ActiveSelf());
+  // Panels not shown yet start in German.
+  Tap("SettingsHolderBack");
+  Tap("Achievements");
+  const auto& defined = Tarvo::Utility::AchievementManager::achievements;
+  engine::SceneObject& content = Controller().achievementsContent->Owner();
+  ASSERT_EQ(content.ChildCount(), static_cast<int>(defined.size()));
+  EXPECT_EQ(content.GetChild(0)->GetComponentInChildren<engine::ui::RichTextLabel>()->Text(),
+            texts->GetText(defined[0].displayName, Languages::de));
+}
+
+TEST_F(MenuSceneTest, TheSwitchesSetTheMixerAndTheOutsideButtonsOpenTheirPages) {
+  engine::AudioService audio(engine::AudioOutput::Offline);
+  Open();
+  Tap("MusicToggle");
+  float decibels = 0.0f;
+  ASSERT_TRUE(engine::Mixer().GetFloat("musicVolume", decibels));
+  EXPECT_FLOAT_EQ(decibels, -80.0f);
+  EXPECT_EQ(device.Prefs().TryGetInt("UseMusic"), 0);
+  Tap("SoundToggle");
+  ASSERT_TRUE(engine::Mixer().GetFloat("fxVolume", decibels));
+  EXPECT_FLOAT_EQ(decibels, -80.0f);
+  Tap("Settings");
+  Tap("SocialPage");
+  Tap("VideoChannel");
+  const MenuSceneSettings defaults;
+  EXPECT_THAT(openedUrls, ::testing::ElementsAre(defaults.socialPageUrl, defaults.videoChannelUrl));
+}
+
+TEST_F(MenuSceneTest, NewGameByTapSavesAndLoadsTheBoard) {
+  device.Prefs().SetString("LastGame", "{}");
+  Open();
+  Tap("NewGame");
+  Step();
+  EXPECT_EQ(boardLoads, 1);
+  engine::PreferenceStore saved(device.Folder() / "preferences.sqlite3");
+  EXPECT_FALSE(saved.HasKey("LastGame"));
+  EXPECT_EQ(saved.TryGetInt("CodeLength"), 5);  // the first run's defaults went out with the save
+}
+
+}  // namespace
