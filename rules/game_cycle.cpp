@@ -1,0 +1,193 @@
+#include "rules/game_cycle.h"
+
+#include <optional>
+#include <string>
+
+#include "board/color_storage_on_obj.h"
+#include "board/game_field_controller.h"
+#include "engine/core/assert.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/preference_store.h"
+#include "rules/board_settings.h"
+#include "rules/code_generator.h"
+#include "rules/play_statistics.h"
+#include "rules/save_game.h"
+#include "screens/ui_controller.h"
+#include "services/qvd_handling.h"
+#include "services/statix_events.h"
+
+namespace {
+
+CodeGenerator& Secret() {
+  CodeGenerator* generator = CodeGenerator::Instance();
+  ENGINE_ASSERT(generator, "GameCycle needs the board's CodeGenerator: add it to the board scene");
+  return *generator;
+}
+
+GameFieldController& Board() {
+  GameFieldController* board = GameFieldController::Instance();
+  ENGINE_ASSERT(board, "GameCycle needs the board's GameFieldController: add it to the board scene");
+  return *board;
+}
+
+// Why a save cannot be continued on this board with its own colour count, or nullopt when it can. The save
+// carries its colour count: a player who lowered "NumColors" and restarted before continuing still gets the
+// game that was saved, with a palette and materials for every colour it holds.
+std::optional<std::string> ColourFault(const SaveGame& game, std::size_t validColours) {
+  const std::int32_t colours = game.numColors;
+  if (!BoardSettings::kNumColors.Contains(colours) || static_cast<std::size_t>(colours) > validColours)
+    return "\"numColors\" " + std::to_string(colours) + " is no colour count of this board";
+  for (const std::int32_t colour : game.saveCode)
+    if (colour < 0 || colour >= colours) return "the code holds colour " + std::to_string(colour);
+  for (std::int32_t row = 0; row < game.saveTurn; ++row)
+    for (const std::int32_t colour : game.saveTrial[static_cast<std::size_t>(row)].TriedCode)
+      if (colour >= colours) return "row " + std::to_string(row) + " holds colour " + std::to_string(colour);
+  return std::nullopt;
+}
+
+}  // namespace
+
+GameCycle* GameCycle::Instance() {
+  return _instance.Get();
+}
+
+void GameCycle::OnCreate() {
+  _instance = engine::Ref<GameCycle>(this);  // the last one created wins
+  trial.assign(static_cast<std::size_t>(BoardSettings::NumTrials()), Trial{});
+  Turn = 0;
+}
+
+void GameCycle::RemapReferences(const engine::CopyMap& map) {
+  map.Remap(ControlArea);
+  map.Remap(uicontrol);
+}
+
+// [SECTION] turns
+
+void GameCycle::AddTrialToBoard() {
+  if (*_ended) {
+    engine::log::Info("[GameCycle] The game has ended; the guess is not taken");
+    return;
+  }
+  ENGINE_ASSERT(ControlArea.IsLive(), "GameCycle.ControlArea is not set: point it at the board's control area");
+  const CodeGenerator& secret = Secret();
+  if (Turn < static_cast<std::int32_t>(trial.size())) {
+    std::vector<std::int32_t> guess(secret.code.size(), -1);
+    for (std::size_t i = 0; i < guess.size(); ++i) {
+      engine::SceneObject* slot = ControlArea->GetChild(static_cast<int>(i));
+      // The first pin that stays: one replaced in this frame is still a child until the removal flush.
+      for (int c = 0; c < slot->ChildCount(); ++c) {
+        engine::SceneObject* pin = slot->GetChild(c);
+        if (pin->IsMarkedForRemoval()) continue;
+        const auto* colour = pin->GetComponent<ColorStorageOnObj>();
+        guess[i] = colour ? colour->ColorIndex : -1;
+        if (emptyColors) GetRuntime().Destroy(*pin);
+        break;
+      }
+    }
+    trial[static_cast<std::size_t>(Turn)] = Trial(std::move(guess));
+    Board().SpawnTurn(Turn);
+    ++Turn;
+  }
+  Instance()->EvaluateTrial();
+}
+
+void GameCycle::EvaluateTrial() {
+  if (*_ended || Turn <= 0) return;
+  const Trial& latest = trial[static_cast<std::size_t>(Turn - 1)];
+  if (latest.CorrectCode()) {  // before the loss test: a win on the last row is a win
+    EndGame(true);
+  } else if (Turn == static_cast<std::int32_t>(trial.size())) {
+    EndGame(false);
+  } else {
+    Instance()->SaveToMemory();
+  }
+}
+
+void GameCycle::EndGame(bool won) {
+  _ended = true;
+  if (won) {
+    PlayStatistics::RecordWin();
+  } else {
+    PlayStatistics::RecordLoss();
+  }
+  ENGINE_ASSERT(uicontrol.IsLive(), "GameCycle.uicontrol is not set: point it at the overlay's UIController");
+  if (won) {
+    uicontrol->SetWinText(Turn);
+  } else {
+    uicontrol->SetLooseText();
+  }
+  const CodeGenerator& secret = Secret();
+  StatixEvents::SendGameEnd(static_cast<int>(trial.size()), static_cast<int>(secret.code.size()),
+                            static_cast<int>(secret.ColorMap.size()), won);
+  DeleteFromMemory();
+  StartSequence(SetReturn());
+}
+
+engine::Sequence GameCycle::SetReturn() {
+  Board().StartAnimationOpen();
+  co_await engine::WaitSeconds{kEndStepSeconds};
+  if (QVDHandling* ads = QVDHandling::Instance()) ads->ShowFinishedAd();
+  if (uicontrol.IsLive()) uicontrol->ShowMessageArea(true);
+  co_await engine::WaitSeconds{kEndStepSeconds};
+  if (uicontrol.IsLive()) uicontrol->ShowEndButtons(true);
+}
+
+void GameCycle::Clear() {
+  trial.assign(static_cast<std::size_t>(BoardSettings::NumTrials()), Trial{});
+  Turn = 0;
+  _ended = false;
+}
+
+// [SECTION] the saved game
+
+void GameCycle::SaveToMemory() {
+  if (*_ended) return;  // a finished game is never saved again
+  const CodeGenerator& secret = Secret();
+  SaveGame game;
+  game.saveCode = secret.code;
+  game.saveTrial = trial;
+  game.saveTurn = Turn;
+  game.numColors = static_cast<std::int32_t>(secret.ColorMap.size());
+  engine::PreferenceStore& prefs = engine::Prefs();
+  prefs.SetString(SaveGame::kPreferenceKey, game.ToJson());
+  prefs.Save();
+}
+
+void GameCycle::RestoreFromMemory() {
+  engine::PreferenceStore& prefs = engine::Prefs();
+  if (!prefs.HasKey(SaveGame::kPreferenceKey)) return;
+  CodeGenerator& secret = Secret();
+  std::optional<SaveGame> game = SaveGame::FromJson(prefs.GetString(SaveGame::kPreferenceKey));
+  if (game) {
+    if (const std::optional<std::string> fault = ColourFault(*game, secret.ValidColors.size())) {
+      engine::log::Warning("[GameCycle] LastGame does not fit this board: " + *fault);
+      game.reset();
+    }
+  }
+  if (!game) {
+    // Nothing of it can be trusted: drop it, so the menu stops offering it, and play the fresh code.
+    engine::log::Warning("[GameCycle] The saved game cannot be continued; it is deleted and a new game starts");
+    DeleteFromMemory();
+    return;
+  }
+
+  secret.code = std::move(game->saveCode);
+  // FillColorMap would count with the colour count read at creation; the game's colour count is the map's
+  // length everywhere (materials, palette, scoring, reports), so the save's own count is taken here.
+  secret.ColorMap.assign(static_cast<std::size_t>(game->numColors), 0);
+  for (const std::int32_t colour : secret.code) ++secret.ColorMap[static_cast<std::size_t>(colour)];
+
+  trial = std::move(game->saveTrial);
+  Turn = game->saveTurn;
+  GameFieldController& board = Board();
+  for (std::int32_t row = 0; row < Turn; ++row) board.SpawnTurn(row);
+}
+
+void GameCycle::DeleteFromMemory() {
+  engine::PreferenceStore& prefs = engine::Prefs();
+  if (!prefs.HasKey(SaveGame::kPreferenceKey)) return;
+  prefs.DeleteKey(SaveGame::kPreferenceKey);
+  prefs.Save();
+}

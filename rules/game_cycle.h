@@ -1,0 +1,56 @@
+// GameCycle: the turns of one game on the board scene. It keeps one scored guess (Trial) per used row and
+// the number of rows used; a submitted guess is read from the guess slots, scored, drawn as a turn row and
+// evaluated: the game is won, lost, or goes on (and is saved under "LastGame"). A game that ends updates the
+// play statistics, writes the overlay's message, reports the end of the game, deletes the saved game and
+// runs the end sequence (cover opens, 1 s, the after-game advert and the message, 1 s, the end buttons).
+//
+// A game ends once: from its win or loss on, AddTrialToBoard refuses further guesses, the board keeps the
+// finish-turn button idle (GameFieldController::CheckPinsComplete asks IsGameOver) and nothing is saved.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/fresh.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/sequence.h"
+#include "rules/trial.h"
+
+class UIController;
+
+class GameCycle : public engine::ComponentOf<GameCycle> {
+ public:
+  static constexpr std::string_view kContinueKey = "ContinueLast";  // the menu's continue marker
+  static constexpr float kEndStepSeconds = 1.0f;                    // each wait of the end sequence, game time
+
+  engine::Ref<engine::SceneObject> ControlArea;  // the board's control area: its first children are the guess slots
+  engine::Ref<UIController> uicontrol;           // the overlay of this scene
+  bool emptyColors = true;                       // remove the placed pins once their guess has been read
+  std::vector<Trial> trial;                      // entry r: the guess of row r; length = rows of the board
+  std::int32_t Turn = 0;                         // guesses submitted so far = the row of the next guess
+
+  static GameCycle* Instance();  // the one created last, or nullptr once it is gone
+
+  void AddTrialToBoard();        // reads, scores and draws the guess in the slots, then EvaluateTrial()
+  void EvaluateTrial();          // won, lost or goes on, for the latest row
+  engine::Sequence SetReturn();  // the end sequence
+  void Clear();                  // an empty game: "NumTrials" empty rows, Turn 0
+  void SaveToMemory();           // the unfinished game as JSON under "LastGame", store saved
+  void RestoreFromMemory();      // the game of "LastGame", rows drawn again; an unreadable save is deleted
+  void DeleteFromMemory();       // removes "LastGame" (and saves the store) when it exists
+
+  bool IsGameOver() const { return *_ended; }  // the latest row won, or the last row was used
+
+ protected:
+  void OnCreate() override;  // registers; trial sized by "NumTrials"
+  void RemapReferences(const engine::CopyMap& map) override;
+
+ private:
+  void EndGame(bool won);
+
+  static inline engine::Ref<GameCycle> _instance;
+  engine::Fresh<bool> _ended{false};
+};

@@ -1,0 +1,8 @@
+# The in-game overlay of the board scene: the end-of-game message, the end buttons and their handlers.
+add_library(game_overlay STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ui_controller.cpp
+)
+target_include_directories(game_overlay PUBLIC ${CMAKE_SOURCE_DIR})
+# game_turns calls back into the overlay (the end of a game): the two static libraries depend on each other.
+target_link_libraries(game_overlay PUBLIC game_turns game_rules game_labels game_localization engine_core engine_ui)
+vaskor_warnings(game_overlay)
