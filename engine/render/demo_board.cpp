@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kRowSpacing = 0.8f;
 constexpr float kSlotSpacing = 0.75f;
-constexpr float kPinScale = 0.75f;
+constexpr float kPinScale = 0.85f;
 constexpr float kBoardLength = 16.0f;
 
 constexpr std::array<unsigned, 8> kPinColors = {0xE8322CFF, 0x2FB344FF, 0x2D6FE0FF, 0xF5C518FF,
@@ -79,13 +79,13 @@ void BuildDemoBoard(Runtime& runtime, const DemoBoardOptions& options) {
   settings.ambientIntensity = 0.9f;
 
   SceneObject& cameraObject = runtime.CreateObject("Main Camera");
-  cameraObject.SetPosition({0.0f, 15.5f, -10.2f});
+  cameraObject.SetPosition({0.0f, 16.6f, -11.4f});
   cameraObject.SetRotation(EulerDegrees({58.0f, 0.0f, 0.0f}));
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = 50.0f;
   camera.nearClip = 1.0f;
   camera.farClip = 60.0f;
-  camera.backgroundColor = Color(0.10f, 0.11f, 0.14f);
+  camera.backgroundColor = Color(0.13f, 0.15f, 0.20f);
 
   SceneObject& lightObject = runtime.CreateObject("Key Light");
   lightObject.SetRotation(LookAlong({0.45f, -1.0f, 0.55f}));
@@ -102,8 +102,9 @@ void BuildDemoBoard(Runtime& runtime, const DemoBoardOptions& options) {
   }
   for (int slot = 0; slot < slots; ++slot) boardShape.holes.push_back({{SlotX(slot), 7.2f}, 0.2f});
   for (int color = 0; color < 8; ++color) boardShape.holes.push_back({PaletteSpot(color), 0.2f});
+  // The plate lies under everything: it receives shadows but has nothing to cast them on.
   SceneObject& board = Place(runtime, "Board", nullptr, meshes::Board(boardShape),
-                             Plastic(Color(0.23f, 0.27f, 0.36f), 0.35f), Vec3(0.0f), 1.0f, true);
+                             Plastic(Color(0.16f, 0.36f, 0.42f), 0.35f), Vec3(0.0f), 1.0f, false);
 
   const MeshRef pin = meshes::Pin();
   const MeshRef peg = meshes::Peg();
@@ -121,7 +122,8 @@ void BuildDemoBoard(Runtime& runtime, const DemoBoardOptions& options) {
   for (int row = 0; row < played; ++row) {
     for (int slot = 0; slot < slots; ++slot)
       Place(runtime, "Pin", &board, pin, pinMaterials[next(8)], {SlotX(slot), 0.0f, RowZ(row)}, kPinScale, true);
-    const unsigned pegs = next(static_cast<unsigned>(slots) + 1);
+    const unsigned pegs =
+        static_cast<unsigned>(slots) - std::min(next(3), static_cast<unsigned>(slots));  // a board rich in clues
     for (unsigned i = 0; i < pegs; ++i) {
       const Vec2 spot = PegSpot(static_cast<int>(i), RowZ(row));
       Place(runtime, "Peg", &board, peg, next(2) == 0 ? blackPeg : whitePeg, {spot.x, 0.0f, spot.y}, 1.0f, true);
@@ -137,7 +139,8 @@ void BuildDemoBoard(Runtime& runtime, const DemoBoardOptions& options) {
 
   CoverShape coverShape;
   coverShape.width = 4.2f;
-  Place(runtime, "Code Cover", &board, meshes::Cover(coverShape), Plastic(Color(0.13f, 0.15f, 0.20f), 0.8f),
+  coverShape.height = 0.95f;  // taller than the code pins it hides
+  Place(runtime, "Code Cover", &board, meshes::Cover(coverShape), Plastic(Color(0.10f, 0.20f, 0.25f), 0.8f),
         {-0.85f, 0.0f, 7.2f}, 1.0f, true);
 
   MaterialRef buttonMaterial = Plastic(Color(0.16f, 0.55f, 0.30f), 0.7f);

@@ -15,12 +15,12 @@ namespace {
 std::vector<ProfilePoint> PinProfile(const PinShape& s) {
   std::vector<ProfilePoint> profile;
   const float bottom = s.bodyRadius;  // centre of the rounded bottom
-  AppendArc(profile, {0.0f, bottom}, s.bodyRadius, -90.0f, 0.0f, 6);
+  AppendArc(profile, {0.0f, bottom}, s.bodyRadius, -90.0f, 0.0f, 4);
   const float headCenter = s.height - s.headRadius;
   // The neck sits where the head sphere is as wide as the neck.
   const float neckY = headCenter - std::sqrt(std::max(s.headRadius * s.headRadius - s.neckRadius * s.neckRadius, 0.0f));
   // The body narrows from its widest point to the neck along a gentle curve.
-  const int bodySteps = 6;
+  const int bodySteps = 4;
   const float bodyHeight = neckY - bottom;
   for (int i = 1; i <= bodySteps; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(bodySteps);
@@ -31,15 +31,14 @@ std::vector<ProfilePoint> PinProfile(const PinShape& s) {
   }
   const float neckAngle = glm::degrees(std::asin(std::clamp((neckY - headCenter) / s.headRadius, -1.0f, 1.0f)));
   std::vector<ProfilePoint> head;
-  AppendArc(head, {0.0f, headCenter}, s.headRadius, neckAngle, 90.0f, 12);
+  AppendArc(head, {0.0f, headCenter}, s.headRadius, neckAngle, 90.0f, 9);
   profile.insert(profile.end(), head.begin(), head.end());  // the neck keeps a crease: two normals
   return profile;
 }
 
-void AddDish(MeshBuilder& builder, const BoardHole& hole, int segments) {
+void AddDish(MeshBuilder& builder, const BoardHole& hole, int segments, int rings) {
   // Slightly above the top face so it never fights it for depth; normals tilt inwards like a bowl's.
   const float lift = 0.002f;
-  const int rings = 4;
   const auto ringSize = static_cast<std::uint32_t>(segments);
   const std::uint32_t center = [&] {
     builder.SetTint({0.30f, 0.30f, 0.30f, 1.0f});
@@ -88,7 +87,7 @@ MeshRef Peg(const PegShape& shape) {
   const float dome = shape.radius * 0.7f;  // height of the domed top
   AppendLine(profile, {shape.radius, shape.height - dome});
   // A quarter ellipse from the side to the top pole.
-  const int steps = 6;
+  const int steps = 4;
   for (int i = 0; i <= steps; ++i) {
     const float angle = glm::radians(90.0f * static_cast<float>(i) / static_cast<float>(steps));
     const Vec2 position(shape.radius * std::cos(angle), shape.height - dome + dome * std::sin(angle));
@@ -125,7 +124,8 @@ MeshRef Board(const BoardShape& shape) {
     builder.AddFlatPolygon({{inner0.x, 0, inner0.y}, {p0.x, -b, p0.y}, {p1.x, -b, p1.y}, {inner1.x, 0, inner1.y}},
                            bevelNormal);
   }
-  for (const BoardHole& hole : shape.holes) AddDish(builder, hole, shape.holeSegments);
+  for (const BoardHole& hole : shape.holes)
+    AddDish(builder, hole, std::max(shape.holeSegments, 3), std::max(shape.holeRings, 1));
   return builder.Build("Board");
 }
 

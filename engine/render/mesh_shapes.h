@@ -15,14 +15,14 @@ struct PinShape {
   float bodyRadius = 0.17f;  // widest part of the body, near its rounded bottom
   float neckRadius = 0.11f;  // where the body meets the head
   float headRadius = 0.27f;  // the ball head
-  int segments = 24;         // around the axis
+  int segments = 14;         // around the axis
 };
 
 // A clue peg standing on y = 0: a short post with a domed top.
 struct PegShape {
   float height = 0.24f;
   float radius = 0.11f;
-  int segments = 16;
+  int segments = 10;
 };
 
 // A hole of the board plate, on its top face: a darker dish that reads as a recess.
@@ -38,7 +38,8 @@ struct BoardShape {
   float thickness = 0.35f;  // below y = 0
   float bevel = 0.08f;      // of the top edges
   std::vector<BoardHole> holes;
-  int holeSegments = 24;
+  int holeSegments = 12;  // around each hole
+  int holeRings = 1;      // from the dark middle out to the rim
 };
 
 // The cover over the secret code: a bar with a rounded roof, standing on y = 0, centred in x and z.

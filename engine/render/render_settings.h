@@ -13,7 +13,7 @@ class RenderSettings : public RuntimeSystem {
   Color ambientSkyColor{0.62f, 0.66f, 0.74f, 1.0f};
   Color ambientGroundColor{0.36f, 0.33f, 0.30f, 1.0f};
   float ambientIntensity = 1.0f;  // multiplies both
-  int shadowMapSize = 2048;       // texels on a side of the key light's shadow map (256..4096)
+  int shadowMapSize = 1024;       // texels on a side of the key light's shadow map (256..4096)
 };
 
 }  // namespace engine

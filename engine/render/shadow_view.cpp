@@ -9,11 +9,13 @@ namespace engine {
 
 namespace {
 
-// The smallest power of two (in world units, 1/64 and up) not below `value`: steps that suit any scale.
-float StepAbove(float value) {
-  float step = 1.0f / 64.0f;
-  while (step < value) step *= 2.0f;
-  return step;
+// `value` rounded up to a step an eighth of its power of two (at least 1/64 unit): the fit stays put while
+// the receivers change a little, and wastes at most an eighth of the map.
+float RoundUpToStep(float value) {
+  float power = 1.0f / 64.0f;
+  while (power * 2.0f <= value) power *= 2.0f;
+  const float step = std::max(power / 8.0f, 1.0f / 64.0f);
+  return std::ceil(value / step) * step;
 }
 
 }  // namespace
@@ -29,7 +31,7 @@ ShadowView ShadowView::Fit(Vec3 lightDirection, const MeshBounds& receivers, con
   const MeshBounds received = receivers.Transformed(lightView);
   const MeshBounds cast = casters.Transformed(lightView);
   const Vec2 size(received.max.x - received.min.x, received.max.y - received.min.y);
-  const float extent = StepAbove(std::max(size.x, size.y) * 1.04f);  // a square, with a small margin
+  const float extent = RoundUpToStep(std::max(size.x, size.y) * 1.04f);  // a square, with a small margin
   const float texel = extent / static_cast<float>(mapSize);
   const Vec2 middle((received.min.x + received.max.x) * 0.5f, (received.min.y + received.max.y) * 0.5f);
   const Vec2 origin = glm::floor((middle - Vec2(extent * 0.5f)) / texel) * texel;

@@ -1,7 +1,7 @@
 // ShadowView: the key light's view for the shadow map, fitted to what receives shadows. The map's square
 // covers the receivers' box seen along the light; its depth range reaches back to every caster in front.
-// Extents are rounded to steps and the origin to whole texels, so that the map does not swim while a
-// pin is dragged about (the fit changes only when the receivers' box grows past a step).
+// The extent is rounded up to steps and the origin to whole texels, so that the map does not swim while
+// a pin is dragged about (the fit changes only when the receivers' box grows past a step).
 #pragma once
 
 #include "engine/core/math.h"

@@ -44,6 +44,7 @@
   X(void, DepthFunc, (GLenum func))                                                                                 \
   X(void, DepthMask, (GLboolean flag))                                                                              \
   X(void, Disable, (GLenum cap))                                                                                    \
+  X(void, DrawArrays, (GLenum mode, GLint first, GLsizei count))                                                    \
   X(void, DrawBuffers, (GLsizei n, const GLenum* buffers))                                                          \
   X(void, DrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices))                             \
   X(void, DrawElementsInstanced, (GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei instances)) \
@@ -58,6 +59,7 @@
   X(void, GenRenderbuffers, (GLsizei n, GLuint * renderbuffers))                                                    \
   X(void, GenTextures, (GLsizei n, GLuint * textures))                                                              \
   X(void, GenVertexArrays, (GLsizei n, GLuint * arrays))                                                            \
+  X(void, GetFramebufferAttachmentParameteriv, (GLenum target, GLenum attachment, GLenum pname, GLint * params))    \
   X(GLenum, GetError, ())                                                                                           \
   X(void, GetIntegerv, (GLenum pname, GLint * data))                                                                \
   X(void, GetProgramInfoLog, (GLuint program, GLsizei size, GLsizei * length, GLchar * log))                        \
@@ -84,6 +86,7 @@
   X(void, Uniform1f, (GLint location, GLfloat v0))                                                                  \
   X(void, Uniform1i, (GLint location, GLint v0))                                                                    \
   X(void, Uniform2f, (GLint location, GLfloat v0, GLfloat v1))                                                      \
+  X(void, Uniform2i, (GLint location, GLint v0, GLint v1))                                                          \
   X(void, Uniform3f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2))                                          \
   X(void, Uniform4f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3))                              \
   X(void, UniformMatrix4fv, (GLint location, GLsizei count, GLboolean transpose, const GLfloat* value))             \

@@ -4,11 +4,15 @@
 //
 // [SECTION] What a frame does
 //   - Gathers the active and enabled mesh renderers (engine/render/draw_list.h), culls them against the
-//     camera and draws runs of equal mesh, material and shadow switch as one instanced call.
+//     camera and draws runs of equal mesh, material and shadow switch as one instanced call
+//     (engine/render/gl/scene_pass.h).
 //   - Colours are sRGB (engine/core/math.h): the renderer lights in linear light and writes sRGB-encoded
 //     values, so the framebuffer holds what the display shows; overlays blend in sRGB like UI art expects.
-//   - The shadow map is fitted to the shadow receivers (engine/render/shadow_view.h) and only redrawn when
-//     the light, the fit or a caster changed: a board at rest costs no shadow pass.
+//   - The shadow map is fitted to the shadow receivers (engine/render/shadow_view.h) and redrawn only when
+//     the light, the fit or a caster changed.
+//   - A frame whose scene did not change at all (engine/render/scene_fingerprint.h) reuses the last 3D
+//     image (engine/render/gl/scene_cache.h): the second of two equal frames keeps its image, the third
+//     and later ones copy it back. The overlays are drawn every frame.
 //   - The multisampling is the window's (engine/sdl/window.h asks for 4×, and does without if refused).
 //
 // [SECTION] Surface
@@ -19,43 +23,26 @@
 // [SECTION] Reading pixels back
 // ReadPixels/SaveScreenshot read the frame last drawn while it is still in the back buffer: after the
 // render phase and before the window presents it (in an end-of-frame wait, or after Runtime::Step when
-// a test steps the frames itself). The window calls MarkPresented() when it swaps.
+// a test steps the frames itself). The window's owner calls MarkPresented() when it swaps.
 #pragma once
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gl/render_stats.h"
 #include "engine/render/image.h"
-#include "engine/render/shadow_view.h"
 
 namespace engine {
 
-class Camera;
-class Light;
-class RenderSettings;
-
 namespace gl {
 class GlCanvas;
-class GpuMeshCache;
 class GpuTextureCache;
-class ShaderProgram;
-class ShadowMap;
+class ResolvedCopy;
+class SceneCache;
+class ScenePass;
 }  // namespace gl
-
-// What the last frame cost; tests and benchmarks read it.
-struct RenderStats {
-  int drawCalls = 0;        // scene draw calls (each may draw many instances)
-  int instances = 0;        // objects drawn in the camera pass
-  long triangles = 0;       // triangles drawn in the camera pass
-  int materialChanges = 0;  // material uniform uploads in the camera pass
-  int culled = 0;           // objects outside the camera's view
-  int shadowCasters = 0;    // objects drawn into the shadow map when it was redrawn
-  bool shadowMapRedrawn = false;
-  int overlayDrawCalls = 0;
-};
 
 class Renderer : public RuntimeSystem {
  public:
@@ -73,43 +60,35 @@ class Renderer : public RuntimeSystem {
   Vec4 ScreenArea() const;  // where screen space lies in the framebuffer
   int FramebufferWidth() const;
   int FramebufferHeight() const;
+  void SetSceneCacheEnabled(bool enabled);  // on by default; off draws every frame in full
 
   Image ReadPixels() const;                                      // the whole framebuffer as last drawn (see above)
   Color ReadPixel(Vec2 screenPoint) const;                       // one pixel of the screen area, at a screen point
   bool SaveScreenshot(const std::filesystem::path& file) const;  // ReadPixels as PNG; false, logged, on failure
-  void MarkPresented() { _frameInBackBuffer = false; }           // the window's, when it shows the frame
+  void MarkPresented() { _frameInBackBuffer = false; }           // when the window shows the frame
 
   const RenderStats& Stats() const { return _stats; }
   std::size_t GpuMeshCount() const;  // meshes with GL buffers now
 
  private:
-  bool BuildPrograms();
-  void DrawShadowMap(const Light& light, const RenderSettings& settings);
-  void DrawCamera(const Camera& camera, const Light* light, const RenderSettings& settings);
   void DrawOverlays(Runtime& runtime);
-  void UploadInstances(const std::vector<std::size_t>& order);
   Image ReadFramebuffer(int x, int y, int width, int height) const;
 
   bool _ready = false;
   bool _frameInBackBuffer = false;
+  bool _cacheEnabled = true;
   int _framebufferWidth = 0;  // 0: follow Screen
   int _framebufferHeight = 0;
   Vec4 _screenArea{0.0f};
+  std::uint64_t _lastFingerprint = 0;  // of the frame before
   DrawList _drawList;
-  ShadowView _shadowView;
-  std::uint64_t _shadowSignature = 0;  // of what the shadow map shows now
-  bool _shadowValid = false;
-  float _shadowStrength = 0.0f;
   RenderStats _stats;
-  std::vector<unsigned char> _instanceBytes;
-  unsigned _instanceBuffer = 0;
-  unsigned _noShadowTexture = 0;
-  std::unique_ptr<gl::ShaderProgram> _standard;
-  std::unique_ptr<gl::ShaderProgram> _shadow;
-  std::unique_ptr<gl::GpuMeshCache> _meshes;
+  std::unique_ptr<gl::ScenePass> _scene;
+  std::unique_ptr<gl::SceneCache> _cache;
   std::unique_ptr<gl::GpuTextureCache> _textures;
-  std::unique_ptr<gl::ShadowMap> _shadowMap;
   std::unique_ptr<gl::GlCanvas> _canvas;
+  mutable std::unique_ptr<gl::ResolvedCopy> _readCopy;  // made on the first read-back
+  int _samples = 0;
 };
 
 }  // namespace engine

@@ -57,26 +57,33 @@ out vec4 fragColor;
 
 const float kPi = 3.14159265;
 
+// Four hardware-compared taps, each filtered over 2 x 2 texels: a soft edge about four texels wide.
 float Shadow() {
-  if (uShadow.x <= 0.0) return 1.0;
   vec3 coord = vShadowCoord;
-  if (any(lessThan(coord, vec3(0.0))) || any(greaterThan(coord, vec3(1.0)))) return 1.0;
-  // 3 x 3 hardware-compared taps, each bilinear: a soft 4 x 4 texel footprint per step.
-  float step = uShadow.y * uShadow.z;
+  if (uShadow.x <= 0.0 || any(lessThan(coord, vec3(0.0))) || any(greaterThan(coord, vec3(1.0)))) return 1.0;
+  float step = uShadow.y * uShadow.z * 0.5;
   float depth = coord.z - uShadow.w;
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      lit += texture(uShadowMap, vec3(coord.xy + vec2(float(x), float(y)) * step, depth));
-    }
-  }
-  return 1.0 - uShadow.x * (1.0 - lit / 9.0);
+  float lit = texture(uShadowMap, vec3(coord.xy + vec2(-step, -step), depth));
+  lit += texture(uShadowMap, vec3(coord.xy + vec2(step, -step), depth));
+  lit += texture(uShadowMap, vec3(coord.xy + vec2(-step, step), depth));
+  lit += texture(uShadowMap, vec3(coord.xy + vec2(step, step), depth));
+  return 1.0 - uShadow.x * (1.0 - lit * 0.25);
 }
 
+// The sRGB curve to within a quarter of an 8-bit step, from three square roots (a power costs far more
+// on a software rasteriser); the linear toe is exact.
 vec3 ToSrgb(vec3 linear) {
   vec3 c = clamp(linear, 0.0, 1.0);
-  vec3 curve = 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055;
+  vec3 s1 = sqrt(c);
+  vec3 s2 = sqrt(s1);
+  vec3 s3 = sqrt(s2);
+  vec3 curve = clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, 0.0, 1.0);
   return mix(curve, c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308))));
+}
+
+float Pow5(float x) {
+  float x2 = x * x;
+  return x2 * x2 * x;
 }
 
 void main() {
@@ -98,16 +105,17 @@ void main() {
   float k = (roughness + 1.0) * (roughness + 1.0) / 8.0;
   float visibility = 1.0 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k) * 4.0);
   vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
-  vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+  vec3 fresnel = f0 + (1.0 - f0) * Pow5(1.0 - vh);
   vec3 specular = distribution * visibility * fresnel;
   vec3 diffuse = albedo * (1.0 - uMetallic) * (1.0 - fresnel);
-  // A light colour of 1 lights a white matte surface facing it to 1.
-  vec3 direct = (diffuse + specular * kPi) * uLightColor * (nl * Shadow());
+  // A light colour of 1 lights a white matte surface facing it to 1. Faces turned away need no shadow.
+  float shadow = nl > 0.0 ? Shadow() : 1.0;
+  vec3 direct = (diffuse + specular * kPi) * uLightColor * (nl * shadow);
 
   vec3 hemisphere = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 reflected = reflect(-v, n);
   vec3 environment = mix(uAmbientGround, uAmbientSky, clamp(reflected.y * 0.5 + 0.5, 0.0, 1.0));
-  vec3 rim = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nv, 5.0);
+  vec3 rim = f0 + (max(vec3(1.0 - roughness), f0) - f0) * Pow5(1.0 - nv);
   vec3 ambient = hemisphere * albedo * (1.0 - uMetallic) + environment * rim * cavity * (1.0 - roughness * 0.6);
 
   fragColor = vec4(ToSrgb(direct + ambient + uEmission), uBaseColor.a);

@@ -2,8 +2,10 @@
 // shape promises one (a hole in a pin or a flipped face shows up as a shadow leak or a missing face).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <string>
 #include <tuple>
 
@@ -180,7 +182,10 @@ TEST(MeshShapes, PinStandsOnTheGroundAndKeepsItsSize) {
   EXPECT_NEAR(bounds.min.y, 0.0f, 1e-5f);
   EXPECT_NEAR(bounds.max.y, 1.2f, 1e-5f);
   EXPECT_NEAR(bounds.max.x, 0.3f, 1e-3f);  // the head is the widest part
-  EXPECT_NEAR(bounds.min.z, -0.3f, 1e-3f);
+  // Around the axis the head is a polygon: as wide as the ball across its corners, a little less between.
+  const float between = 0.3f * std::cos(std::numbers::pi_v<float> / static_cast<float>(shape.segments));
+  EXPECT_GE(-bounds.min.z, between * 0.99f);
+  EXPECT_LE(-bounds.min.z, 0.3f + 1e-4f);
 }
 
 TEST(MeshShapes, BoardTopIsAtZeroAndHolesAreDarkDishesOnIt) {

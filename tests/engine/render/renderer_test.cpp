@@ -183,29 +183,58 @@ TEST_F(RendererTest, OverlaysDrawRectsTexturesAndCoverageInsideTheirScissor) {
   EXPECT_EQ(renderer.Stats().overlayDrawCalls, 3);               // one per texture or scissor change
 }
 
-TEST_F(RendererTest, EqualPinsDrawInOneCallAndAStillBoardRedrawsNoShadows) {
-  Show([](Runtime& runtime) {
-    AddCamera(runtime, {0.0f, 12.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
-    AddLight(runtime, {0.4f, -1.0f, 0.5f});
-    AddMesh(runtime, "Ground", meshes::Box({12.0f, 0.2f, 12.0f}), Matte(Color(0.5f, 0.5f, 0.5f)), {0, -0.1f, 0});
-    const MeshRef pin = meshes::Pin();
-    const MaterialRef colors[3] = {Matte(Color(1, 0, 0)), Matte(Color(0, 1, 0)), Matte(Color(0, 0, 1))};
-    for (int i = 0; i < 30; ++i)
-      AddMesh(runtime, "Pin", pin, colors[i % 3],
-              {static_cast<float>(i % 6) - 2.5f, 0.0f, static_cast<float>(i / 6) - 2.0f});
-  });
+void BuildThirtyPins(Runtime& runtime) {
+  AddCamera(runtime, {0.0f, 12.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
+  AddLight(runtime, {0.4f, -1.0f, 0.5f});
+  AddMesh(runtime, "Ground", meshes::Box({12.0f, 0.2f, 12.0f}), Matte(Color(0.5f, 0.5f, 0.5f)), {0, -0.1f, 0});
+  const MeshRef pin = meshes::Pin();
+  const MaterialRef colors[3] = {Matte(Color(1, 0, 0)), Matte(Color(0, 1, 0)), Matte(Color(0, 0, 1))};
+  for (int i = 0; i < 30; ++i) {
+    const Vec3 at(static_cast<float>(i % 6) - 2.5f, 0.0f, static_cast<float>(i / 6) - 2.0f);
+    AddMesh(runtime, i == 0 ? "First" : "Pin", pin, colors[i % 3], at);
+  }
+}
+
+TEST_F(RendererTest, EqualPinsDrawInOneCallPerMaterial) {
+  Show(BuildThirtyPins, 1);
   const RenderStats& stats = GetRenderer().Stats();
   EXPECT_EQ(stats.instances, 31);
   EXPECT_EQ(stats.drawCalls, 4);  // the ground, and one per pin colour
   EXPECT_EQ(stats.materialChanges, 4);
-  EXPECT_FALSE(stats.shadowMapRedrawn);  // drawn in the first frame; nothing moved since
+  EXPECT_TRUE(stats.shadowMapRedrawn);
+  EXPECT_EQ(stats.shadowCasters, 31);
+}
 
-  GetRuntime().FindObject("Pin")->Translate({0.0f, 0.5f, 0.0f});
+TEST_F(RendererTest, AStillSceneReusesItsImageUntilSomethingChanges) {
+  Show(BuildThirtyPins, 1);
+  const Image drawn = GetRenderer().ReadPixels();
+  Frame();  // the same scene again: drawn, and its image kept
+  EXPECT_FALSE(GetRenderer().Stats().sceneFromCache);
   Frame();
+  EXPECT_TRUE(GetRenderer().Stats().sceneFromCache);
+  EXPECT_EQ(GetRenderer().Stats().drawCalls, 0);
+  EXPECT_EQ(GetRenderer().ReadPixels().rgba, drawn.rgba);  // texel for texel the same image
+
+  // A moved pin: drawn again, shadows and all, then reused again.
+  SceneObject& first = *GetRuntime().FindObject("First");
+  first.Translate({0.0f, 0.0f, -3.0f});
+  Frame();
+  EXPECT_FALSE(GetRenderer().Stats().sceneFromCache);
   EXPECT_TRUE(GetRenderer().Stats().shadowMapRedrawn);
-  EXPECT_EQ(GetRenderer().Stats().shadowCasters, 31);
+  EXPECT_NE(GetRenderer().ReadPixels().rgba, drawn.rgba);
+  const Color moved = PixelAt(first.Position() + Vec3(0.0f, kHeadY, 0.0f));  // the red pin, where it went
+  EXPECT_GT(moved.r, moved.g + 0.3f);
   Frame();
+  Frame();
+  EXPECT_TRUE(GetRenderer().Stats().sceneFromCache);
   EXPECT_FALSE(GetRenderer().Stats().shadowMapRedrawn);
+
+  // A material change (the finish-turn button's glow) is a change too, but casts no new shadows.
+  first.GetComponent<MeshRenderer>()->material()->SetColor("_EmissionColor", Color(0.0f, 0.0f, 1.0f));
+  Frame();
+  EXPECT_FALSE(GetRenderer().Stats().sceneFromCache);
+  EXPECT_FALSE(GetRenderer().Stats().shadowMapRedrawn);
+  EXPECT_GT(PixelAt(first.Position() + Vec3(0.0f, kHeadY, 0.0f)).b, 0.8f);
 }
 
 TEST_F(RendererTest, GpuMeshesOfRemovedObjectsAreFreed) {

@@ -219,6 +219,13 @@ TEST_F(ApplicationTest, ALandscapeWindowShowsThePortraitScreenWholeBetweenBars) 
   ASSERT_GT(right, left);
   EXPECT_NEAR(right - left, top - bottom, 2);
   EXPECT_NEAR(static_cast<float>(left + right) * 0.5f, area.x + area.z * 0.5f, 2.0f);  // centred in the screen area
+  // Later frames reuse the image of this unchanged scene, in the same place.
+  for (int i = 0; i < 2; ++i) {
+    app->Present();
+    app->Step(1.0 / 60.0);
+  }
+  EXPECT_TRUE(app->GetRenderer().Stats().sceneFromCache);
+  EXPECT_EQ(app->GetRenderer().ReadPixels().rgba, frame.rgba);
   // And a click on the ball's middle lands on the screen's middle.
   const Vec2 click = app->GetTranslator().MouseToScreen(drawable.x / 2, drawable.y / 2);
   EXPECT_NEAR(click.x, area.z * 0.5f, 1.0f);

@@ -1,0 +1,18 @@
+// RenderStats: what the last frame cost; tests and benchmarks read it (Renderer::Stats()).
+#pragma once
+
+namespace engine {
+
+struct RenderStats {
+  int drawCalls = 0;        // scene draw calls (each may draw many instances)
+  int instances = 0;        // objects drawn in the camera pass
+  long triangles = 0;       // triangles drawn in the camera pass
+  int materialChanges = 0;  // material uniform uploads in the camera pass
+  int culled = 0;           // objects outside the camera's view
+  int shadowCasters = 0;    // objects drawn into the shadow map when it was redrawn
+  bool shadowMapRedrawn = false;
+  bool sceneFromCache = false;  // the scene had not changed: its last image was reused
+  int overlayDrawCalls = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// ScenePass: the GL drawing of the 3D scene, for the Renderer (engine/render/gl/renderer.h): the key
+// light's shadow map and the camera's view with the "Standard" shader, from a prepared DrawList. Runs of
+// equal mesh, material and shadow switch are one instanced call; the shadow map is redrawn only when
+// the light, its fit or a caster changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gl/gpu_mesh_cache.h"
+#include "engine/render/gl/render_stats.h"
+#include "engine/render/gl/shader_program.h"
+#include "engine/render/gl/shadow_map.h"
+#include "engine/render/shadow_view.h"
+
+namespace engine {
+class Camera;
+class Light;
+class RenderSettings;
+}  // namespace engine
+
+namespace engine::gl {
+
+class ScenePass {
+ public:
+  ScenePass() = default;
+  ~ScenePass();
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+
+  bool Init();  // builds the programs; false, logged, if the driver rejects them
+  // Brings the shadow map up to date for this frame (no light or shadows off: none is used).
+  void UpdateShadows(DrawList& list, const Light* light, const RenderSettings& settings, RenderStats& stats);
+  // Clears the camera's part of the screen area and draws the view into the bound framebuffer.
+  void DrawCamera(DrawList& list, const Camera& camera, const Light* light, const RenderSettings& settings,
+                  Vec4 screenArea, RenderStats& stats);
+  void Sweep() { _meshes.Sweep(); }  // frees the buffers of meshes that are gone
+  std::size_t MeshCount() const { return _meshes.Count(); }
+
+ private:
+  void UploadInstances(const DrawList& list, const std::vector<std::size_t>& order);
+
+  ShaderProgram _standard;
+  ShaderProgram _shadow;
+  GpuMeshCache _meshes;
+  ShadowMap _shadowMap;
+  ShadowView _shadowView;
+  std::uint64_t _shadowSignature = 0;  // of what the shadow map shows now
+  bool _shadowValid = false;
+  float _shadowStrength = 0.0f;
+  std::vector<unsigned char> _instanceBytes;
+  GLuint _instanceBuffer = 0;
+  GLuint _noShadowTexture = 0;
+};
+
+}  // namespace engine::gl
