@@ -99,7 +99,8 @@ TEST_F(LabelsTest, LabelsFollowLanguageChangesInSubscriptionOrderUntilDestroyed)
   // A probe between the two subscriptions sees the first label already changed and the second not yet.
   std::vector<std::string> seen;
   engine::ui::RichTextLabel* second = nullptr;
-  TextManager::LanguageChange.Subscribe([&] { seen = {first->Text(), second ? second->Text() : ""}; });
+  const auto probe =
+      TextManager::LanguageChange.Subscribe([&] { seen = {first->Text(), second ? second->Text() : ""}; });
   auto [secondLabel, secondGetter] = MakeLabel<engine::ui::RichTextLabel, TextVersionGetter>("about");
   second = secondLabel;
   _world.Step();
@@ -112,11 +113,12 @@ TEST_F(LabelsTest, LabelsFollowLanguageChangesInSubscriptionOrderUntilDestroyed)
                                                             std::string(engine::ads::AdService::kVersion)}));
   EXPECT_EQ(first->Text(), "de:hello");
   EXPECT_EQ(second->Text().substr(0, 3), "de ");
+  TextManager::LanguageChange.Unsubscribe(probe);  // it reads the first label, which goes next
 
   // Removal ends the subscription: a later change reaches only the label that is left.
   _world.Runtime().Destroy(firstGetter->Owner());
   _world.Step();
-  EXPECT_EQ(TextManager::LanguageChange.ListenerCount(), before + 2);
+  EXPECT_EQ(TextManager::LanguageChange.ListenerCount(), before + 1);
   TextManager::SetSelectedLanguage(Languages::nl);
   EXPECT_EQ(second->Text(), "Undefined");  // Dutch has no "about"
 }
