@@ -76,8 +76,7 @@ void GameFieldController::OnFirstFrame() {
 
   if (engine::Prefs().HasKey(GameCycle::kContinueKey)) {
     engine::log::Info(std::string(kLoadingLog));
-    Cycle().RestoreFromMemory();
-    EnsureMaterials();  // a continued game brings its own colour count
+    Cycle().RestoreFromMemory();  // a continued game may bring its own colour count: SpawnTurn follows it
   }
   SpawnControlArea();
   StartSequence(SpawnBoard());
@@ -149,6 +148,7 @@ void GameFieldController::EnsureMaterials() {
 
 void GameFieldController::SpawnControlArea() {
   engine::Runtime& runtime = GetRuntime();
+  EnsureMaterials();
   for (std::size_t c = 0; c < _mats->size(); ++c) {
     engine::SceneObject& pin = runtime.Instantiate(*PinPrefab, ControlArea.Get(), /*keepWorld=*/true);
     pin.SetName("Palette Pin " + std::to_string(c));
@@ -193,6 +193,7 @@ void GameFieldController::SpawnTurn(int turnNum) {
                 "SpawnTurn: turnNum is no row of the board; call it for a filled entry of GameCycle::trial");
   const Trial& turn = trials[static_cast<std::size_t>(turnNum)];
   engine::Runtime& runtime = GetRuntime();
+  EnsureMaterials();
 
   engine::SceneObject& row = runtime.Instantiate(*TurnPrefab, &Owner(), /*keepWorld=*/false);
   row.SetName("Turn " + std::to_string(turnNum));
@@ -204,6 +205,7 @@ void GameFieldController::SpawnTurn(int turnNum) {
   for (std::size_t i = 0; i < turn.TriedCode.size(); ++i) {
     engine::SceneObject& pin = runtime.Instantiate(*PinPrefab, pins, /*keepWorld=*/false);
     const std::int32_t colour = turn.TriedCode[i];
+    ENGINE_ASSERT(colour < static_cast<std::int32_t>(_mats->size()), "SpawnTurn: a guess holds a colour not in play");
     if (colour >= 0) RendererOf(pin).sharedMaterial = (*_mats)[static_cast<std::size_t>(colour)];
     pin.SetLocalPosition({-(PinPositionOffset * static_cast<float>(i)), 0.0f, 0.0f});
     pin.SetRotation(engine::QuatIdentity());

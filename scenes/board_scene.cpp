@@ -89,13 +89,13 @@ constexpr float kColumnPitch = 1.12f;  // 45 dp: also the guess slots' and the p
 constexpr float kPeg0X = 1.98f;
 constexpr float kPegPitch = 0.40f;
 constexpr float kRow0Y = -4.60f;
-constexpr float kRowPitch = 0.69f;                                           // 15 rows from -4.6 to 5.06
+constexpr float kRowPitch = 0.68f;                                           // 15 rows from -4.6 to 4.92
 constexpr float kBoardScale = kRowPitch / GameFieldController::kRowSpacing;  // rows lie 0.01 local units apart
 constexpr float kGuessY = -5.85f;
 constexpr float kPaletteY = -7.15f;
 constexpr float kPalette0X = -3.92f;                               // eight pins centred on the screen
 constexpr float kControlAreaScale = kColumnPitch / (0.5f * 1.4f);  // the palette steps 0.7 local units
-constexpr float kCodeY = 6.05f;
+constexpr float kCodeY = 6.0f;
 
 // Pins and pegs. The pin template is a row pin; the palette (and a placed pin) is 1.4 times as large.
 constexpr float kPinScale = 1.0f;
@@ -364,8 +364,8 @@ engine::Animator& BuildCover(engine::Runtime& runtime, const Look& look) {
 
   engine::CoverShape housingShape;
   housingShape.width = kHousingWidth;
-  housingShape.depth = kLidDepth + 0.2f;
-  housingShape.height = kLidHeight + 0.13f;
+  housingShape.depth = kLidDepth + 0.06f;
+  housingShape.height = kLidHeight + 0.03f;
   housingShape.wallHeight = 0.5f;
   Visual(runtime, "Cover Housing", nullptr, FaceCamera(engine::meshes::Cover(housingShape), 0.0f), look.lacquer,
          {kHousingX, kCodeY, kSurfaceZ});

@@ -19,6 +19,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/text_label.h"
 #include "localization/text_manager.h"
 #include "rules/code_generator.h"
 #include "rules/game_cycle.h"
@@ -112,6 +114,10 @@ class BoardWorld : public TestWorld {
   WorldClickBtn& FinishKey() { return Must(Runtime().FindObjectOfType<WorldClickBtn>(), "WorldClickBtn"); }
   engine::Camera& Camera() { return Must(engine::Camera::Main(), "Camera"); }
 
+  std::string Message() {
+    return Overlay().MessageArea->GetChild(0)->GetComponent<engine::ui::RichTextLabel>()->Text();
+  }
+
   engine::SceneObject& Slot(int slot) { return *Field().GuessSlot(slot); }
   engine::SceneObject& PalettePin(int colour) {
     engine::SceneObject& area = *Field().ControlArea;
@@ -199,6 +205,14 @@ class BoardWorld : public TestWorld {
     for (std::size_t c = 0; c < mats.size(); ++c)
       if (mats[c] == material) return static_cast<int>(c);
     return -1;
+  }
+  // The code row as it stands: the colour of every shown slot, -1 for a hidden one.
+  std::vector<int> ShownCode() {
+    std::vector<int> colours;
+    engine::SceneObject& code = *Field().TheCode;
+    for (int slot = 0; slot < code.ChildCount(); ++slot)
+      colours.push_back(code.GetChild(slot)->ActiveSelf() ? ColourOfMaterial(*code.GetChild(slot)) : -1);
+    return colours;
   }
   ShownRow Shown(int row) {
     engine::SceneObject* turn = TurnRow(row);
