@@ -232,6 +232,20 @@ TEST_F(ApplicationTest, ALandscapeWindowShowsThePortraitScreenWholeBetweenBars) 
   EXPECT_NEAR(click.y, area.w * 0.5f, 1.0f);
 }
 
+TEST_F(ApplicationTest, ResizingTheWindowRefitsTheScreen) {
+  SDL_SetWindowSize(app->GetWindow().Handle(), 800, 600);
+  for (int i = 0; i < 5 && app->GetWindow().DrawableSize().x != 800; ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(20);
+  }
+  if (app->GetWindow().DrawableSize() != glm::ivec2(800, 600)) GTEST_SKIP() << "the display did not resize the window";
+  app->Tick();
+  EXPECT_EQ(Screen::Width(), 338);  // 600 × 9 / 16, between bars
+  EXPECT_EQ(Screen::Height(), 600);
+  EXPECT_EQ(app->ScreenArea(), Vec4(231.0f, 0.0f, 338.0f, 600.0f));
+  EXPECT_EQ(app->GetRenderer().FramebufferWidth(), 800);
+}
+
 TEST(ApplicationOffscreen, DrawsWithTheOffscreenDriver) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ApplicationOptions options;
