@@ -18,6 +18,8 @@
 #include "engine/ui/toggle.h"
 #include "localization/languages.h"
 #include "localization/text_getter.h"
+#include "scenes/board_scene.h"
+#include "screens/ui_controller.h"
 #include "tests/scenes/menu/menu_scene_fixture.h"
 
 namespace {
@@ -102,6 +104,30 @@ TEST_P(MenuSceneLanguageTest, EveryLabelFitsItsBoxAndTheBannerStripStaysFree) {
     }
   }
   EXPECT_GT(checked.size(), 40u);
+}
+
+// The board's labels in the same language: the overlay's message (after a win and after a loss) and its buttons.
+TEST_P(MenuSceneLanguageTest, EveryLabelOfTheBoardFitsItsBoxToo) {
+  device.Prefs().SetInt("SELECTED_LANGUAGE", GetParam());
+  engine::Screen::SetSize(1080, 1920);
+  engine::Runtime runtime;
+  RegisterMenuScene(runtime);
+  OpenBoardSceneForTest(runtime);
+  UIController* overlay = runtime.FindObjectOfType<UIController>(true);
+  ASSERT_NE(overlay, nullptr);
+  overlay->ShowMessageArea(true);
+  overlay->ShowEndButtons(true);
+  for (int result = 0; result < 2; ++result) {
+    if (result == 0) overlay->SetWinText(15);
+    if (result == 1) overlay->SetLooseText();
+    for (int i = 0; i < 2; ++i) runtime.Step(engine::test::kStep);
+    const auto labels = runtime.FindObjectsOfType<engine::ui::TextLabel>();
+    EXPECT_GE(labels.size(), 3u);
+    for (engine::ui::TextLabel* label : labels) {
+      EXPECT_NE(label->Text(), "Undefined") << label->Owner().Name();
+      EXPECT_TRUE(label->TextFits()) << label->Owner().Name() << " \"" << label->Text() << "\"";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, MenuSceneLanguageTest, ::testing::Range(0, Tarvo::Localization::kLanguageCount),
