@@ -81,7 +81,10 @@ constexpr float kAmbientIntensity = 0.85f;
 
 // Depths: pin heads sit on z = 0, the board's face behind them.
 constexpr float kSurfaceZ = 0.45f;
-constexpr float kHoleLift = 0.004f;  // dishes lie just in front of the face
+// Flat pieces lie just in front of the face, each layer apart by more than the depth buffer resolves there.
+constexpr float kGrainLift = 0.002f;
+constexpr float kInlayLift = 0.005f;
+constexpr float kHoleLift = 0.008f;
 
 // Columns and rows. Slot i of every row, of the guess row and of the code row shares one column.
 constexpr float kColumn0X = -3.45f;
@@ -105,7 +108,7 @@ constexpr float kCodePinScale = 1.15f;
 constexpr float kPegScale = 1.4f;
 constexpr float kSlotColliderSize = 0.65f;  // local to the control area: 1.04 units, 0.08 between slots
 constexpr float kPinHoleRadius = 0.33f;
-constexpr float kPegHoleRadius = 0.19f;
+constexpr float kPegHoleRadius = 0.13f;  // under a peg (0.154): a dark peg stands on wood
 constexpr float kSocketRadius = 0.47f;
 
 // The board plate and its trays.
@@ -127,7 +130,7 @@ constexpr float kLidOpenScale = 0.04f;  // tucked into the housing
 constexpr float kCoverSeconds = 0.7f;
 constexpr float kHousingX = 1.86f;
 constexpr float kHousingWidth = 0.72f;
-const Color kLacquer{0.15f, 0.17f, 0.23f};
+const Color kLacquer{0.20f, 0.23f, 0.32f};
 
 // The finish-turn key, right of the guess row.
 constexpr Vec3 kKeyPosition{2.78f, kGuessY, kSurfaceZ};
@@ -218,6 +221,35 @@ engine::MeshRef Dish(float radius) {
     previous = std::move(current);
   }
   return FaceCamera(builder.Build("Dish"), 0.0f);
+}
+
+// The plate's face with a grain: a fine grid whose vertex tint follows warped lines along the board's length.
+engine::MeshRef WoodGrain(float width, float length) {
+  constexpr float kStepX = 0.07f;
+  constexpr float kStepY = 0.3f;
+  const int columns = static_cast<int>(std::ceil(width / kStepX));
+  const int rows = static_cast<int>(std::ceil(length / kStepY));
+  engine::MeshBuilder builder;
+  std::vector<std::uint32_t> previous;
+  for (int j = 0; j <= rows; ++j) {
+    const float y = -0.5f * length + length * static_cast<float>(j) / static_cast<float>(rows);
+    std::vector<std::uint32_t> current;
+    for (int i = 0; i <= columns; ++i) {
+      const float x = -0.5f * width + width * static_cast<float>(i) / static_cast<float>(columns);
+      const float warp = 0.55f * std::sin(y * 0.37f + x * 0.9f) + 0.25f * std::sin(y * 1.3f + 1.7f);
+      const float shade = 0.94f + 0.05f * std::sin((x + warp) * 5.2f) + 0.02f * std::sin((x + 0.6f * warp) * 11.0f);
+      builder.SetTint({shade, shade * 0.985f, shade * 0.97f, 1.0f});
+      // y-up like the plate itself; FaceCamera turns it with the plate.
+      current.push_back(builder.AddVertex({x, 0.0f, -y}, {0, 1, 0}, {x / width + 0.5f, y / length + 0.5f}));
+    }
+    if (j > 0)
+      for (int i = 0; i < columns; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        builder.AddQuad(previous[a], previous[a + 1], current[a + 1], current[a]);
+      }
+    previous = std::move(current);
+  }
+  return FaceCamera(builder.Build("Wood Grain"), 0.0f);
 }
 
 engine::MaterialRef Lit(const char* name, Color color, float glossiness) {
@@ -329,8 +361,12 @@ void BuildPlate(engine::Runtime& runtime, const Look& look) {
   plate.length = kPlateTop - kPlateBottom;
   plate.thickness = kPlateThickness;
   plate.bevel = kPlateBevel;
+  const float middle = 0.5f * (kPlateTop + kPlateBottom);
   Visual(runtime, "Board Plate", nullptr, FaceCamera(engine::meshes::Board(plate), 0.0f), look.wood,
-         {0.0f, 0.5f * (kPlateTop + kPlateBottom), kSurfaceZ});
+         {0.0f, middle, kSurfaceZ});
+  Visual(runtime, "Board Grain", nullptr,
+         WoodGrain(plate.width - 2.0f * kPlateBevel, plate.length - 2.0f * kPlateBevel), look.wood,
+         {0.0f, middle, kSurfaceZ - kGrainLift}, false);
 
   // Darker inlays under the code row and the palette.
   auto inlay = [&](const char* name, float x0, float x1, float y0, float y1) {
@@ -340,9 +376,9 @@ void BuildPlate(engine::Runtime& runtime, const Look& look) {
     shape.thickness = 0.02f;
     shape.bevel = 0.06f;
     Visual(runtime, name, nullptr, FaceCamera(engine::meshes::Board(shape), 0.0f), look.tray,
-           {0.5f * (x0 + x1), 0.5f * (y0 + y1), kSurfaceZ - 0.002f}, false);
+           {0.5f * (x0 + x1), 0.5f * (y0 + y1), kSurfaceZ - kInlayLift}, false);
   };
-  inlay("Code Inlay", -4.05f, 4.05f, kCodeY - 0.62f, kCodeY + 0.62f);
+  inlay("Code Inlay", -4.05f, kHousingX + 0.55f, kCodeY - 0.62f, kCodeY + 0.62f);
   inlay("Palette Inlay", -4.12f, 4.12f, kPaletteY - 0.58f, kPaletteY + 0.58f);
 }
 
@@ -391,12 +427,12 @@ engine::Animator& BuildCover(engine::Runtime& runtime, const Look& look) {
 }
 
 WorldClickBtn& BuildFinishKey(engine::Runtime& runtime, const Look& look) {
-  Visual(runtime, "Finish Key Bezel", nullptr, FaceCamera(engine::meshes::Cylinder(kBezelRadius, 0.12f, 48), 0.06f),
+  Visual(runtime, "Finish Key Bezel", nullptr, FaceCamera(engine::meshes::Cylinder(kBezelRadius, 0.12f, 48), -0.06f),
          look.lacquer, kKeyPosition);
   engine::MaterialRef keyMaterial = Lit("Finish Key", kKeyColor, 0.72f);
   keyMaterial->SetColor("_EmissionColor", Color::Black());
   SceneObject& key = Visual(runtime, "Finish Key", nullptr,
-                            FaceCamera(engine::meshes::Cylinder(kKeyRadius, kKeyHeight, 48), 0.5f * kKeyHeight),
+                            FaceCamera(engine::meshes::Cylinder(kKeyRadius, kKeyHeight, 48), -0.5f * kKeyHeight),
                             keyMaterial, kKeyPosition);
   auto& collider = key.AddComponent<engine::BoxCollider>();
   collider.center = {0.0f, 0.0f, -0.5f * kKeyHeight};

@@ -34,6 +34,7 @@ struct Shot {
   std::vector<std::vector<int>> guesses;  // submitted in order
   std::vector<int> placed;                // left in the guess slots, not submitted
   double waitAfter = 0.5;                 // seconds of play after the last move
+  int held = -1;                          // a palette pin held over the board when the shot is taken
 };
 
 class Player {
@@ -63,6 +64,15 @@ class Player {
     input.PointerUp(0, to);
     Frame();
     Frame();
+  }
+  void Hold(engine::Vec2 from, engine::Vec2 to) {
+    engine::Input& input = _app.GetRuntime().GetInput();
+    input.PointerDown(0, from);
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+      input.PointerMove(0, from + (to - from) * (static_cast<float>(i) / 6.0f));
+      Frame();
+    }
   }
   void Tap(engine::Vec2 at) {
     engine::Input& input = _app.GetRuntime().GetInput();
@@ -132,6 +142,7 @@ int main(int argc, char** argv) {
        {},
        2.6},
       {"board-code-1.png", 1, 8, 15, {6}, {{2}, {4}, {1}}, {}, 0.6},
+      {"board-drag.png", 5, 8, 12, {3, 0, 5, 5, 1}, {{0, 1, 2, 3, 4}}, {6, 3}, 0.3, 4},
       {"board-code-3.png", 3, 5, 15, {2, 0, 4}, {{0, 1, 2}, {2, 2, 4}, {4, 0, 3}}, {1}, 0.6},
   };
 
@@ -165,6 +176,11 @@ int main(int argc, char** argv) {
     }
     player.Place(shot.placed);
     player.Frames(shot.waitAfter);
+    if (shot.held >= 0) {
+      const engine::Vec2 from = player.ScreenOf(player.PalettePin(shot.held));
+      const engine::Vec2 over = player.ScreenOf(*GameFieldController::Instance()->GuessSlot(2));
+      player.Hold(from, from + (over - from) * 0.8f);
+    }
     if (!app.GetRenderer().SaveScreenshot(out / shot.file)) ++failures;
     std::printf("%s\n", (out / shot.file).c_str());
   }
