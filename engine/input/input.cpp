@@ -50,7 +50,19 @@ void Input::BeginFrame() {
     }
   }
 
+  // A finger that went down in this frame shows its Began where it went down: its later events
+  // (a drag or a lift that arrived before the frame could run) wait for the next frame. On a slow frame
+  // a press and the first moves arrive together, and a drag must still start on what was touched.
+  std::vector<Event> deferred;
+  std::vector<int> begun;
   for (const Event& event : _events) {
+    const bool pointerEvent = event.kind == EventKind::Down || event.kind == EventKind::Move ||
+                              event.kind == EventKind::Up || event.kind == EventKind::Cancel;
+    if (pointerEvent && std::find(begun.begin(), begun.end(), event.fingerId) != begun.end()) {
+      deferred.push_back(event);
+      continue;
+    }
+    if (event.kind == EventKind::Down) begun.push_back(event.fingerId);
     const auto keyIndex = static_cast<std::size_t>(event.key);
     switch (event.kind) {
       case EventKind::Down: {
@@ -118,7 +130,7 @@ void Input::BeginFrame() {
         break;
     }
   }
-  _events.clear();
+  _events = std::move(deferred);
 
   _touches.clear();
   for (Active& active : _active) {

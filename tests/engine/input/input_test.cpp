@@ -117,14 +117,14 @@ INSTANTIATE_TEST_SUITE_P(Input, TouchTable,
                                                         in.PointerMove(0, {10, 10});
                                                       }},
                                                      {{"0 Began 10,10 d0,0"}, {"0 Stationary 10,10 d0,0"}}},
-                                           TouchCase{"TapWithinOneFrameBeginsThenEndsNextFrame",
+                                           TouchCase{"TapWithinOneFrameBeginsWhereItWentDownAndEndsNextFrame",
                                                      {[](Input& in) {
                                                         in.PointerDown(2, {5, 6});
                                                         in.PointerMove(2, {7, 6});
                                                         in.PointerUp(2, {8, 6});
                                                       },
                                                       None, None},
-                                                     {{"2 Began 8,6 d3,0"}, {"2 Ended 8,6 d0,0"}, {}}},
+                                                     {{"2 Began 5,6 d0,0"}, {"2 Ended 8,6 d3,0"}, {}}},
                                            TouchCase{"CancelAfterTheFirstFrame",
                                                      {[](Input& in) {
                                                         in.PointerDown(0, {1, 1});
@@ -306,8 +306,10 @@ TEST(Input, PointerPositionAndWheelPerFrame) {
   input.PointerMove(0, {12, 14});
   input.PointerMove(3, {99, 99});  // unknown finger: the pointer stays
   input.BeginFrame();
-  EXPECT_EQ(input.PointerPosition(), glm::vec2(12, 14));
+  EXPECT_EQ(input.PointerPosition(), glm::vec2(10, 10)) << "a press shows where it went down first";
   EXPECT_FLOAT_EQ(input.WheelDelta(), 0.0f);
+  input.BeginFrame();
+  EXPECT_EQ(input.PointerPosition(), glm::vec2(12, 14));
 }
 
 }  // namespace
