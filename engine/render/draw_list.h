@@ -35,11 +35,11 @@ class DrawList {
  public:
   void Gather(const Runtime& runtime);  // every drawable renderer of the scene, in creation order
   void Add(DrawItem item);              // one more item (tests, and tools drawing without a scene)
-  void Clear();
+  void Clear();                         // drops every item (and the meshes and materials they hold)
 
-  const std::vector<DrawItem>& Items() const { return _items; }
-  MeshBounds ReceiverBounds() const;  // world box of the items that receive shadows
-  MeshBounds CasterBounds() const;    // world box of the items that cast shadows
+  const std::vector<DrawItem>& Items() const { return _items; }  // in the order they were added
+  MeshBounds ReceiverBounds() const;                             // world box of the items that receive shadows
+  MeshBounds CasterBounds() const;                               // world box of the items that cast shadows
 
   // The camera pass: the items inside the view, opaque ones grouped, then transparent ones far to near.
   void PrepareView(const Mat4& viewProjection, Vec3 cameraPosition);
@@ -48,8 +48,8 @@ class DrawList {
 
   // The shadow pass: every caster, grouped by mesh (material does not matter for depth).
   void PrepareShadowCasters();
-  const std::vector<std::size_t>& CasterOrder() const { return _casterOrder; }
-  const std::vector<DrawBatch>& CasterBatches() const { return _casterBatches; }
+  const std::vector<std::size_t>& CasterOrder() const { return _casterOrder; }    // indices into Items()
+  const std::vector<DrawBatch>& CasterBatches() const { return _casterBatches; }  // runs of CasterOrder()
 
  private:
   std::vector<DrawItem> _items;

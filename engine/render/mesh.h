@@ -49,11 +49,11 @@ class Mesh {
   // Replaces the data; indices are triangles (three per face, counter-clockwise seen from the front) and
   // must name existing vertices. Recomputes the bounds.
   void SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
-  const std::vector<Vertex>& Vertices() const { return _vertices; }
-  const std::vector<std::uint32_t>& Indices() const { return _indices; }
-  std::size_t TriangleCount() const { return _indices.size() / 3; }
-  const MeshBounds& Bounds() const { return _bounds; }  // local-space box around every vertex
-  bool IsEmpty() const { return _indices.empty(); }
+  const std::vector<Vertex>& Vertices() const { return _vertices; }       // as set
+  const std::vector<std::uint32_t>& Indices() const { return _indices; }  // three per triangle
+  std::size_t TriangleCount() const { return _indices.size() / 3; }       // faces to draw
+  const MeshBounds& Bounds() const { return _bounds; }                    // local-space box around every vertex
+  bool IsEmpty() const { return _indices.empty(); }                       // nothing to draw
 
  private:
   static std::uint64_t NextId();

@@ -33,8 +33,8 @@ class MeshBuilder {
   // x0 to x1 and caps both ends.
   void AddExtrusion(const std::vector<ProfilePoint>& profile, float x0, float x1);
 
-  std::size_t VertexCount() const { return _vertices.size(); }
-  MeshRef Build(std::string name) const;  // a mesh with everything added so far
+  std::size_t VertexCount() const { return _vertices.size(); }  // vertices added so far
+  MeshRef Build(std::string name) const;                        // a mesh with everything added so far
 
  private:
   std::vector<Vertex> _vertices;

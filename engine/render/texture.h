@@ -35,15 +35,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  int Width() const { return _width; }
-  int Height() const { return _height; }
-  TextureFormat Format() const { return _format; }
+  int Width() const { return _width; }              // texels across
+  int Height() const { return _height; }            // rows
+  TextureFormat Format() const { return _format; }  // RGBA8 or R8
   static int BytesPerTexel(TextureFormat format) { return format == TextureFormat::RGBA8 ? 4 : 1; }
   TextureFilter filter = TextureFilter::Linear;  // how it is sampled between texels
 
-  std::uint64_t Id() const { return _id; }              // unique for the run; caches key on it
-  std::uint64_t Revision() const { return _revision; }  // changes with every change of the texels
-  const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+  std::uint64_t Id() const { return _id; }                             // unique for the run; caches key on it
+  std::uint64_t Revision() const { return _revision; }                 // changes with every change of the texels
+  const std::vector<std::uint8_t>& Pixels() const { return _pixels; }  // row by row, first row first
 
   // Replaces a rectangle of texels; pixels holds region.width × region.height texels, row by row.
   void Update(TexelRect region, std::span<const std::uint8_t> pixels);

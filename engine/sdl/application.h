@@ -48,14 +48,14 @@ class Application {
   void RequestQuit();                        // Tick() returns false from now on
   void Shutdown();                           // saves the preferences, then tears down in reverse; idempotent
 
-  bool IsPaused() const { return _pausedBy != 0; }
-  bool IsQuitting() const { return _quitting; }
-  int FramesStepped() const { return _frames; }
-  Vec4 ScreenArea() const { return _screenArea; }  // the game's screen in drawable pixels
-  Runtime& GetRuntime();
-  Renderer& GetRenderer();
-  sdl::Window& GetWindow();
-  sdl::EventTranslator& GetTranslator() { return _translator; }
+  bool IsPaused() const { return _pausedBy != 0; }               // minimised or in the background
+  bool IsQuitting() const { return _quitting; }                  // the player (or the system) asked to quit
+  int FramesStepped() const { return _frames; }                  // frames run so far
+  Vec4 ScreenArea() const { return _screenArea; }                // the game's screen in drawable pixels
+  Runtime& GetRuntime();                                         // the scene, the frame loop, the systems
+  Renderer& GetRenderer();                                       // a system of the runtime
+  sdl::Window& GetWindow();                                      // the window and its GL context
+  sdl::EventTranslator& GetTranslator() { return _translator; }  // where window points go on the screen
 
  private:
   enum PauseReason : unsigned { kMinimized = 1, kBackground = 2 };

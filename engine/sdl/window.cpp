@@ -79,7 +79,7 @@ glm::ivec2 Window::DrawableSize() const {
 
 bool Window::SetVsync(bool enabled) {
   if (SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0) return true;
-  if (enabled) log::Warning(std::string("[Window] no vsync: ") + SDL_GetError());
+  if (enabled) log::Info(std::string("[Window] no vsync: ") + SDL_GetError());
   return false;
 }
 

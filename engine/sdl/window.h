@@ -32,12 +32,12 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  SDL_Window* Handle() const { return _window; }
-  unsigned Id() const;                      // SDL's window id, as events carry it
-  glm::ivec2 Size() const;                  // in window points
-  glm::ivec2 DrawableSize() const;          // in pixels
-  bool IsEs() const { return _es; }         // GL ES (false: desktop GL core)
-  int Samples() const { return _samples; }  // multisampling granted
+  SDL_Window* Handle() const { return _window; }  // for SDL calls the class does not wrap
+  unsigned Id() const;                            // SDL's window id, as events carry it
+  glm::ivec2 Size() const;                        // in window points
+  glm::ivec2 DrawableSize() const;                // in pixels
+  bool IsEs() const { return _es; }               // GL ES (false: desktop GL core)
+  int Samples() const { return _samples; }        // multisampling granted
   bool IsOffscreen() const { return _offscreen; }
   bool SetVsync(bool enabled);  // false when the driver refuses
   void Present();               // shows the frame drawn

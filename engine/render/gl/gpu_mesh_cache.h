@@ -37,9 +37,9 @@ class GpuMeshCache {
   const Entry& Get(const MeshRef& mesh);  // uploads a new or changed mesh
   // Binds the entry's vertex array and points its instance attributes at `offset` bytes into `buffer`.
   void Bind(const Entry& entry, GLuint instanceBuffer, std::size_t offset) const;
-  void Sweep();  // frees the buffers of meshes that are gone
-  std::size_t Count() const { return _entries.size(); }
-  std::size_t UploadCount() const { return _uploads; }  // uploads so far (tests check the caching)
+  void Sweep();                                          // frees the buffers of meshes that are gone
+  std::size_t Count() const { return _entries.size(); }  // meshes with GL buffers now
+  std::size_t UploadCount() const { return _uploads; }   // uploads so far (tests check the caching)
 
  private:
   void Upload(Entry& entry, const Mesh& mesh);

@@ -19,10 +19,10 @@ class GpuTextureCache {
   GpuTextureCache(const GpuTextureCache&) = delete;
   GpuTextureCache& operator=(const GpuTextureCache&) = delete;
 
-  GLuint Get(const Texture& texture);  // the up-to-date GL texture
-  GLuint White();                      // a 1 × 1 white texture for untextured quads
-  void Sweep();                        // frees the textures of engine textures that are gone
-  std::size_t Count() const { return _entries.size(); }
+  GLuint Get(const Texture& texture);                    // the up-to-date GL texture
+  GLuint White();                                        // a 1 × 1 white texture for untextured quads
+  void Sweep();                                          // frees the textures of engine textures that are gone
+  std::size_t Count() const { return _entries.size(); }  // textures with a GL texture now
 
  private:
   struct Entry {

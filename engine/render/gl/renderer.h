@@ -52,14 +52,14 @@ class Renderer : public RuntimeSystem {
   Renderer& operator=(const Renderer&) = delete;
 
   int Order() const override { return 100; }  // after systems that prepare the frame's view
-  void OnRender(Runtime& runtime) override;
+  void OnRender(Runtime& runtime) override;   // the frame, as above
 
   bool IsReady() const { return _ready; }  // GL loaded and the shaders built
   // The framebuffer's size and the screen area inside it (x, y, width, height in framebuffer pixels).
   void SetSurface(int framebufferWidth, int framebufferHeight, Vec4 screenArea);
-  Vec4 ScreenArea() const;  // where screen space lies in the framebuffer
-  int FramebufferWidth() const;
-  int FramebufferHeight() const;
+  Vec4 ScreenArea() const;                  // where screen space lies in the framebuffer
+  int FramebufferWidth() const;             // pixels of the whole framebuffer, bars included
+  int FramebufferHeight() const;            // pixels of the whole framebuffer, bars included
   void SetSceneCacheEnabled(bool enabled);  // on by default; off draws every frame in full
 
   Image ReadPixels() const;                                      // the whole framebuffer as last drawn (see above)
@@ -67,8 +67,8 @@ class Renderer : public RuntimeSystem {
   bool SaveScreenshot(const std::filesystem::path& file) const;  // ReadPixels as PNG; false, logged, on failure
   void MarkPresented() { _frameInBackBuffer = false; }           // when the window shows the frame
 
-  const RenderStats& Stats() const { return _stats; }
-  std::size_t GpuMeshCount() const;  // meshes with GL buffers now
+  const RenderStats& Stats() const { return _stats; }  // what the last frame drew
+  std::size_t GpuMeshCount() const;                    // meshes with GL buffers now
 
  private:
   void DrawOverlays(Runtime& runtime);

@@ -27,8 +27,8 @@ class SceneCache {
   bool Holds(std::uint64_t fingerprint, Vec4 area) const;  // the image of exactly this scene and area
   // From the back buffer (framebufferSize: its size); false: not kept.
   bool Capture(std::uint64_t fingerprint, Vec4 area, glm::ivec2 framebufferSize);
-  void Draw();  // into the back buffer, where it was taken
-  void Invalidate() { _valid = false; }
+  void Draw();                           // into the back buffer, where it was taken
+  void Invalidate() { _valid = false; }  // forgets the image (the next frame is drawn)
 
  private:
   ResolvedCopy _copy;
