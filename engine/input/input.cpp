@@ -37,6 +37,7 @@ void Input::BeginFrame() {
   });
   std::fill(std::begin(_down), std::end(_down), false);
   std::fill(std::begin(_up), std::end(_up), false);
+  _downOrder.clear();
   _wheel = 0.0f;
 
   for (Active& active : _active) {
@@ -111,7 +112,10 @@ void Input::BeginFrame() {
         _pointer = event.position;
         break;
       case EventKind::KeyDown:
-        if (!_held[keyIndex]) _down[keyIndex] = true;
+        if (!_held[keyIndex]) {
+          _down[keyIndex] = true;
+          _downOrder.push_back(event.key);
+        }
         _held[keyIndex] = true;
         break;
       case EventKind::KeyUp:

@@ -52,6 +52,7 @@ class Input {
   bool IsClaimed(int fingerId) const;                // whether the UI owns it
 
   bool GetKeyDown(Key key) const;   // went down during this frame
+  const std::vector<Key>& KeysDown() const { return _downOrder; }  // keys that went down this frame, in order
   bool GetKey(Key key) const;       // is held
   bool GetKeyUp(Key key) const;     // went up during this frame
   glm::vec2 PointerPosition() const { return _pointer; }  // last known pointer position
@@ -82,6 +83,7 @@ class Input {
   bool _held[static_cast<int>(Key::Count)] = {};
   bool _down[static_cast<int>(Key::Count)] = {};
   bool _up[static_cast<int>(Key::Count)] = {};
+  std::vector<Key> _downOrder;
   glm::vec2 _pointer{0.0f};
   float _wheel = 0.0f;
 };

@@ -293,6 +293,19 @@ TEST(Input, ReleaseAllLetsGoOfHeldKeys) {
   EXPECT_FALSE(input.GetKeyUp(Key::A));
 }
 
+TEST(Input, KeysThatWentDownInOneFrameKeepTheirOrder) {
+  Input input;
+  input.KeyDown(Key::Num5);
+  input.KeyDown(Key::Num2);
+  input.KeyUp(Key::Num5);
+  input.KeyDown(Key::Num5);  // pressed twice within the frame: it counts twice
+  input.KeyDown(Key::Return);
+  input.BeginFrame();
+  EXPECT_THAT(input.KeysDown(), ElementsAre(Key::Num5, Key::Num2, Key::Num5, Key::Return));
+  input.BeginFrame();
+  EXPECT_TRUE(input.KeysDown().empty());
+}
+
 TEST(Input, PointerPositionAndWheelPerFrame) {
   Input input;
   input.PointerHover({4, 5});
