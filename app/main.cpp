@@ -1,38 +1,57 @@
-// The game's entry point: the player's data folder and preferences, the window and the loop, and the two
-// scenes (0 the menu, opened first; 1 the board). A build without the game's scene libraries opens the
-// engine's demo board instead (engine/render/demo_board.h).
+// The game's entry point: the player's data folder, log and preferences, the sound with its music loop, the window
+// and the loop, and the two scenes (0 the menu, opened first; 1 the board). Set up in this order and torn down in
+// reverse: log, preference store, audio, window and runtime; on the way out the analytics events go to their file.
+#include <string>
+
+#include "engine/audio/audio_frame_clock.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/sound_synth.h"
 #include "engine/core/log.h"
+#include "engine/platform/analytics/analytics_service.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preference_store.h"
+#include "engine/platform/share/share_service.h"
+#include "engine/render/gl/renderer.h"
 #include "engine/sdl/application.h"
-
-#if VASKOR_GAME_SCENES
 #include "engine/ui/gl/ui_overlay.h"
 #include "scenes/board_scene.h"
 #include "scenes/menu_scene.h"
+#include "screens/landing_controller.h"
+
 #if VASKOR_AD_SURFACES
 #include "engine/platform/ads/ui/ui_ad_presenter.h"
 #include "engine/platform/share/ui/ui_share_presenter.h"
 #endif
-#else
-#include "engine/render/demo_board.h"
-#endif
 
 namespace {
 
-void OpenScenes(engine::Runtime& runtime) {
-#if VASKOR_GAME_SCENES
+constexpr float kMusicGain = 0.55f;  // the loop sits under the game's clicks and thunks
+
+// The soft music loop plays for the whole run through the mixer's "music" group; the menu's music switch turns
+// that group's "musicVolume" on and off. Its stored state applies from the first sample, before the menu opens.
+void StartMusic(const engine::PreferenceStore& preferences) {
+  engine::AudioMixer& mixer = engine::Mixer();
+  const bool on = preferences.GetInt("UseMusic", 1) == 1;
+  mixer.SetFloat("musicVolume", on ? LandingController::kVolumeOn : LandingController::kVolumeOff);
+  engine::VoiceSettings settings;
+  settings.volume = kMusicGain;
+  settings.loop = true;
+  mixer.Play(engine::sounds::MusicLoop(), "music", settings);
+}
+
+void OpenScenes(engine::Application& app) {
+  engine::Runtime& runtime = app.GetRuntime();
   engine::ui::UiOverlay::Install(runtime);
-  RegisterMenuScene(runtime);
-  RegisterBoardScene(runtime);
+  runtime.GetSystem<engine::AudioFrameClock>();  // moves the music on when there is no sound device
+  runtime.GetSystem<engine::share::ShareService>().SetScreenshotWriter(
+      [&app](const std::filesystem::path& file) { return app.GetRenderer().SaveScreenshot(file); });
 #if VASKOR_AD_SURFACES
   engine::ads::UseUiPresenter(runtime);
   engine::share::UseUiPresenter(runtime);
 #endif
-#else
-  runtime.RegisterScene(0, "Demo", [](engine::Runtime& scene) { engine::BuildDemoBoard(scene); });
-#endif
-  runtime.LoadScene(0);
+  RegisterMenuScene(runtime);
+  RegisterBoardScene(runtime);
+  runtime.LoadScene(kMenuSceneIndex);
 }
 
 }  // namespace
@@ -44,13 +63,18 @@ int main() {
 
   int exitCode = 1;
   {
+    engine::AudioService audio;  // the run's mixer: it outlives every scene, so it is made before the runtime
+    StartMusic(preferences);
     // Made after the store: it saves the preferences when it shuts down, before the store closes.
     engine::Application app;
     if (app.Init()) {
-      OpenScenes(app.GetRuntime());
+      LandingController::SetQuitHandler([&app] { app.RequestQuit(); });
+      OpenScenes(app);
       exitCode = app.Run();
+      LandingController::SetQuitHandler({});
     }
   }
+  engine::analytics::Flush();
   engine::SetCurrentPrefs(nullptr);
   engine::log::CloseFile();
   return exitCode;

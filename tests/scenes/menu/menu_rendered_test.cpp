@@ -12,6 +12,7 @@
 #include "board/pin_spawner.h"
 #include "engine/core/random.h"
 #include "engine/platform/ads/ad_layout.h"
+#include "engine/platform/ads/ad_service.h"
 #include "engine/platform/ads/house_campaign.h"
 #if VASKOR_AD_SURFACES
 #include "engine/platform/ads/ui/ui_ad_presenter.h"
@@ -76,6 +77,14 @@ class MenuRenderedTest : public ::testing::Test {
 #endif
     stepped = false;
     Frames(20);
+    // The advertising service asks once per device; the player accepts with a tap.
+    auto& ads = runtime.GetSystem<engine::ads::AdService>();
+    if (ads.IsConsentDialogOpen()) {
+      const engine::ads::ScreenRect accept = engine::ads::AdLayout::ConsentDialog().accept;
+      TapAt({accept.x + accept.width / 2, accept.y + accept.height / 2});
+      runtime.GetInput().PointerHover({4.0f, 4.0f});  // the mouse moves off: no widget under it looks hovered
+      Frames(10);
+    }
     return true;
   }
   void Frames(int count) {
@@ -96,12 +105,14 @@ class MenuRenderedTest : public ::testing::Test {
   engine::ui::UiRect RectOf(std::string_view name) {
     return Find(name).GetComponent<engine::ui::RectLayout>()->ScreenRect();
   }
-  void Tap(std::string_view name) {
-    const Vec2 at = RectOf(name).Center();
+  void TapAt(Vec2 at) {
     Runtime().GetInput().PointerDown(0, at);
     Frames(1);
     Runtime().GetInput().PointerUp(0, at);
-    Frames(12);  // the panel is shown and the press look has faded
+    Frames(12);  // what the tap opened is shown and the press look has faded
+  }
+  void Tap(std::string_view name) {
+    TapAt(RectOf(name).Center());
   }
   Color Pixel(Vec2 point) {
     return app->GetRenderer().ReadPixel(point);
