@@ -42,12 +42,16 @@ run() {
 value() { echo "$1" | awk -F= -v key="$2" '$1 == key {print $2}'; }
 median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
+# Launches alternate between the two programs, so that a change in the machine's load hits both alike.
 declare -A first rss
-for name in reference board; do
-  program="$reference"
-  [ "$name" = board ] && program="$board"
-  first[$name]="$(for _ in $(seq "$launches"); do value "$(run "$program" --frames 1)" first_frame_ms; done | median)"
+reference_firsts=""
+board_firsts=""
+for _ in $(seq "$launches"); do
+  reference_firsts+="$(value "$(run "$reference" --frames 1)" first_frame_ms)"$'\n'
+  board_firsts+="$(value "$(run "$board" --frames 1)" first_frame_ms)"$'\n'
 done
+first[reference]="$(printf '%s' "$reference_firsts" | median)"
+first[board]="$(printf '%s' "$board_firsts" | median)"
 reference_run="$(run "$reference" --frames 600)"
 board_run="$(run "$board" --frames 600)"
 drag_run="$(run "$board" --frames 300 --dragging)"
