@@ -30,6 +30,9 @@ TEST(AppSmokeTest, StartsOnTheMenuLogsToItsDataFolderAndSavesOnQuit) {
   engine::test::EnvOverride dataHome("XDG_DATA_HOME", home.Path().c_str());
   engine::test::EnvOverride audio("SDL_AUDIODRIVER", "dummy");
   engine::test::EnvOverride locale("SDL_PREFERRED_LOCALES", "en_GB");
+  // In a sanitizer build the GL driver's own leaks (in a module it unloads, so no suppression can name it) would
+  // turn the exit code; the game's code is leak-checked in-process by app_flow_tests.
+  engine::test::EnvOverride leaks("ASAN_OPTIONS", "detect_leaks=0");
   const std::filesystem::path folder = home / "Tarvo" / "Vaskor";
 
   pid_t pid = 0;
