@@ -29,6 +29,7 @@ struct MenuSceneSettings {
   float buttonHeight = 150.0f;  // every button: a large touch target (≈ 8 mm on a phone)
 
   // [SECTION] backdrop: one PinSpawner per pin colour
+  // The pins' colours (sRGB): the emblem and the manual's example row use them too.
   std::array<engine::Color, 8> pinColors = {engine::Color::FromHex(0xE8403AFF), engine::Color::FromHex(0x35B552FF),
                                             engine::Color::FromHex(0x3A78E6FF), engine::Color::FromHex(0xF6C631FF),
                                             engine::Color::FromHex(0xF08A2BFF), engine::Color::FromHex(0x9452D0FF),

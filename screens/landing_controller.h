@@ -80,8 +80,7 @@ class LandingController : public engine::ComponentOf<LandingController> {
   // The application's quit, which the platform layer owns; Quit() only asks for it. Empty: Quit() does nothing.
   static void SetQuitHandler(std::function<void()> handler);  // set by the app at start, cleared at its end
 
-  // The whole number a slider value stands for: the nearest, a value exactly halfway going to the even one.
-  static int RoundHalfToEven(float value);
+  static int RoundHalfToEven(float value);  // nearest whole number; exactly halfway goes to the even one
 
  protected:
   void OnFirstFrame() override;  // the steps above

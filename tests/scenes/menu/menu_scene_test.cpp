@@ -11,6 +11,7 @@
 #include "board/pin_spawner.h"
 #include "engine/audio/audio_service.h"
 #include "engine/platform/ads/ad_layout.h"
+#include "engine/platform/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/selectable.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using engine::Vec2;
 using menu::test::MenuSceneFixture;
 using Tarvo::Localization::Languages;
 using Tarvo::Localization::TextManager;
@@ -231,6 +233,22 @@ TEST_F(MenuSceneTest, TheSwitchesSetTheMixerAndTheOutsideButtonsOpenTheirPages) 
   Tap("VideoChannel");
   const MenuSceneSettings defaults;
   EXPECT_THAT(openedUrls, ::testing::ElementsAre(defaults.socialPageUrl, defaults.videoChannelUrl));
+}
+
+TEST_F(MenuSceneTest, TheAboutPanelShowsTheVersionsAndItsMailLinkOpensTheContactAddress) {
+  Open();
+  Tap("About");
+  auto* label = Find("AboutText").GetComponent<engine::ui::RichTextLabel>();
+  EXPECT_NE(label->Text().find(engine::Device::AppVersion()), std::string::npos) << label->Text();
+  EXPECT_EQ(label->Text().find("[VER]"), std::string::npos);
+  EXPECT_EQ(label->Text().find("[QVD]"), std::string::npos);
+  const engine::ui::TextLayout& layout = label->CurrentLayout();
+  ASSERT_EQ(layout.links.size(), 1u);
+  const engine::ui::UiRect box = label->Placement().rect;
+  Tap(box.Min() + layout.links[0].rect.Center());
+  EXPECT_THAT(openedUrls, ::testing::ElementsAre(MenuSceneSettings{}.contactAddress));
+  Tap(box.Min() + Vec2(4.0f, 4.0f));  // beside the link: nothing opens
+  EXPECT_EQ(openedUrls.size(), 1u);
 }
 
 TEST_F(MenuSceneTest, NewGameByTapSavesAndLoadsTheBoard) {
