@@ -6,10 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "board/pin_spawner.h"
 #include "engine/audio/audio_service.h"
+#include "engine/audio/sound_synth.h"
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/device.h"
 #include "engine/ui/button.h"
@@ -233,6 +235,29 @@ TEST_F(MenuSceneTest, TheSwitchesSetTheMixerAndTheOutsideButtonsOpenTheirPages) 
   Tap("VideoChannel");
   const MenuSceneSettings defaults;
   EXPECT_THAT(openedUrls, ::testing::ElementsAre(defaults.socialPageUrl, defaults.videoChannelUrl));
+}
+
+// The music loop plays through the mixer's "music" group for the whole run (the app starts it so); the switch on the
+// main panel is what silences it and brings it back.
+TEST_F(MenuSceneTest, TheMusicSwitchSilencesTheLoopAndBringsItBack) {
+  engine::AudioService audio(engine::AudioOutput::Offline);
+  engine::VoiceSettings loop;
+  loop.loop = true;
+  ASSERT_NE(engine::Mixer().Play(engine::sounds::MusicLoop(), "music", loop), 0u);
+  Open();
+  auto loudness = [] {
+    std::vector<float> samples(2 * 9600);
+    engine::Mixer().Render(samples.data(), 9600);  // 0.2 s: the switch's glide is long over
+    double sum = 0.0;
+    for (std::size_t i = samples.size() / 2; i < samples.size(); ++i) sum += static_cast<double>(samples[i]) * static_cast<double>(samples[i]);
+    return std::sqrt(sum / double(samples.size() / 2));
+  };
+  EXPECT_GT(loudness(), 1e-3);
+  Tap("MusicToggle");
+  EXPECT_LT(loudness(), 1e-5);
+  Tap("MusicToggle");
+  EXPECT_GT(loudness(), 1e-3);
+  EXPECT_EQ(device.Prefs().TryGetInt("UseMusic"), 1);
 }
 
 TEST_F(MenuSceneTest, TheAboutPanelShowsTheVersionsAndItsMailLinkOpensTheContactAddress) {
