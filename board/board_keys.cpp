@@ -13,11 +13,27 @@ constexpr engine::Key kColorKeys[] = {engine::Key::Num1, engine::Key::Num2, engi
 }  // namespace
 
 void BoardKeys::OnFrame() {
-  const engine::Input& input = GetRuntime().GetInput();
-  for (int k = 0; k < static_cast<int>(std::size(kColorKeys)); ++k)
-    if (input.GetKeyDown(kColorKeys[k])) PlaceColor(k);
-  if (input.GetKeyDown(engine::Key::Backspace)) RemoveLastPin();
-  if (input.GetKeyDown(engine::Key::Return) || input.GetKeyDown(engine::Key::Space)) PressFinish();
+  std::vector<engine::Key> keys = std::move(*_pending);
+  _pending->clear();
+  const std::vector<engine::Key>& down = GetRuntime().GetInput().KeysDown();
+  keys.insert(keys.end(), down.begin(), down.end());
+
+  bool changedGuess = false;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const engine::Key key = keys[i];
+    if (key == engine::Key::Return || key == engine::Key::Space) {
+      if (changedGuess) {
+        _pending->assign(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.end());
+        return;
+      }
+      PressFinish();
+    } else if (key == engine::Key::Backspace) {
+      changedGuess = RemoveLastPin() || changedGuess;
+    } else {
+      for (int k = 0; k < static_cast<int>(std::size(kColorKeys)); ++k)
+        if (key == kColorKeys[k]) changedGuess = PlaceColor(k) || changedGuess;
+    }
+  }
 }
 
 void BoardKeys::RemapReferences(const engine::CopyMap& map) {

@@ -4,10 +4,14 @@
 // finish-turn button. Escape belongs to the board controller (back to the menu).
 #pragma once
 
+#include <vector>
+
 #include "board/world_click_btn.h"
 #include "engine/core/component.h"
+#include "engine/core/fresh.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 
 class DragItem;
 
@@ -21,9 +25,13 @@ class BoardKeys : public engine::ComponentOf<BoardKeys> {
   void PressFinish();    // press and release of the finish-turn button
 
  protected:
-  void OnFrame() override;  // the keys that went down in this frame
+  void OnFrame() override;  // the keys that went down in this frame, in their order
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
   static DragItem* PalettePin(int colorIndex);  // the palette pin of that colour, or nullptr
+
+  // Keys held over to the next frame: a finish key typed right after the pin that completed the guess
+  // waits until the button has seen the complete guess (it reads the board once per frame).
+  engine::Fresh<std::vector<engine::Key>> _pending;
 };

@@ -43,6 +43,25 @@ TEST(BoardKeysTest, PlaceRemoveAndSubmitLikeTheHandsDo) {
   EXPECT_EQ(world.Shown(0).pins, (std::vector<int>{2, 0, 5, 1, 4}));
 }
 
+TEST(BoardKeysTest, AGuessTypedWithinOneFrameKeepsItsOrderAndIsSubmittedOnce) {
+  BoardWorld world;
+  world.Open({5, 8, 12});
+  world.SetCode({0, 1, 2, 3, 4});
+  world.Reveal();
+  engine::Input& input = world.Runtime().GetInput();
+  for (Key key : {Key::Num5, Key::Num2, Key::Num8, Key::Num1, Key::Num3, Key::Return, Key::Num4}) {
+    input.KeyDown(key);
+    input.KeyUp(key);
+  }
+  world.Step();  // the pins in typing order; the finish key waits for the button to see them
+  EXPECT_EQ(world.Guess(), (std::vector<int>{4, 1, 7, 0, 2}));
+  EXPECT_EQ(world.Cycle().Turn, 0);
+  world.Step();  // submitted; the key typed after it starts the next guess
+  EXPECT_EQ(world.Cycle().Turn, 1);
+  EXPECT_EQ(world.Shown(0).pins, (std::vector<int>{4, 1, 7, 0, 2}));
+  EXPECT_EQ(world.Guess(), (std::vector<int>{3, -1, -1, -1, -1}));
+}
+
 TEST(BoardKeysTest, AKeyPlacementIsADropWithItsSound) {
   BoardWorld world;
   world.Open();
