@@ -75,6 +75,7 @@ const Color kLightColor{1.0f, 0.96f, 0.90f};
 constexpr float kLightIntensity = 1.2f;
 constexpr float kShadowSoftness = 2.5f;
 constexpr float kShadowStrength = 0.7f;
+constexpr int kShadowMapSize = 1024;
 const Color kAmbientSky{0.62f, 0.64f, 0.72f};
 const Color kAmbientGround{0.40f, 0.33f, 0.27f};
 constexpr float kAmbientIntensity = 0.85f;
@@ -82,7 +83,6 @@ constexpr float kAmbientIntensity = 0.85f;
 // Depths: pin heads sit on z = 0, the board's face behind them.
 constexpr float kSurfaceZ = 0.45f;
 // Flat pieces lie just in front of the face, each layer apart by more than the depth buffer resolves there.
-constexpr float kGrainLift = 0.002f;
 constexpr float kInlayLift = 0.005f;
 constexpr float kHoleLift = 0.008f;
 
@@ -223,24 +223,34 @@ engine::MeshRef Dish(float radius) {
   return FaceCamera(builder.Build("Dish"), 0.0f);
 }
 
-// The plate's face with a grain: a fine grid whose vertex tint follows warped lines along the board's length.
-engine::MeshRef WoodGrain(float width, float length) {
-  constexpr float kStepX = 0.07f;
+// How the wood's grain tints a point of the plate's face: warped lines along the board's length.
+float Grain(float x, float y) {
+  const float warp = 0.55f * std::sin(y * 0.37f + x * 0.9f) + 0.25f * std::sin(y * 1.3f + 1.7f);
+  return 0.94f + 0.05f * std::sin((x + warp) * 5.2f) + 0.02f * std::sin((x + 0.6f * warp) * 11.0f);
+}
+
+// The board plate, y-up like the engine's shapes: its face a fine grid tinted by the grain, bevelled edges
+// and walls. No bottom: nothing ever sees it, and the plate only receives shadows.
+engine::MeshRef WoodPlate(float width, float length, float thickness, float bevel) {
+  constexpr float kStepX = 0.07f;  // the grain's lines need about eight vertices across each
   constexpr float kStepY = 0.3f;
-  const int columns = static_cast<int>(std::ceil(width / kStepX));
-  const int rows = static_cast<int>(std::ceil(length / kStepY));
+  const float hw = 0.5f * width - bevel;
+  const float hl = 0.5f * length - bevel;
+  const int columns = static_cast<int>(std::ceil(2.0f * hw / kStepX));
+  const int rows = static_cast<int>(std::ceil(2.0f * hl / kStepY));
   engine::MeshBuilder builder;
+  auto tint = [&](float x, float y) {
+    const float shade = Grain(x, y);
+    builder.SetTint({shade, shade * 0.985f, shade * 0.97f, 1.0f});
+  };
   std::vector<std::uint32_t> previous;
   for (int j = 0; j <= rows; ++j) {
-    const float y = -0.5f * length + length * static_cast<float>(j) / static_cast<float>(rows);
+    const float y = -hl + 2.0f * hl * static_cast<float>(j) / static_cast<float>(rows);
     std::vector<std::uint32_t> current;
     for (int i = 0; i <= columns; ++i) {
-      const float x = -0.5f * width + width * static_cast<float>(i) / static_cast<float>(columns);
-      const float warp = 0.55f * std::sin(y * 0.37f + x * 0.9f) + 0.25f * std::sin(y * 1.3f + 1.7f);
-      const float shade = 0.94f + 0.05f * std::sin((x + warp) * 5.2f) + 0.02f * std::sin((x + 0.6f * warp) * 11.0f);
-      builder.SetTint({shade, shade * 0.985f, shade * 0.97f, 1.0f});
-      // y-up like the plate itself; FaceCamera turns it with the plate.
-      current.push_back(builder.AddVertex({x, 0.0f, -y}, {0, 1, 0}, {x / width + 0.5f, y / length + 0.5f}));
+      const float x = -hw + 2.0f * hw * static_cast<float>(i) / static_cast<float>(columns);
+      tint(x, y);
+      current.push_back(builder.AddVertex({x, 0.0f, -y}, {0, 1, 0}, {0.5f + 0.5f * x / hw, 0.5f + 0.5f * y / hl}));
     }
     if (j > 0)
       for (int i = 0; i < columns; ++i) {
@@ -249,7 +259,27 @@ engine::MeshRef WoodGrain(float width, float length) {
       }
     previous = std::move(current);
   }
-  return FaceCamera(builder.Build("Wood Grain"), 0.0f);
+  // The four sides, each a bevel strip above a wall, walking around the plate (as meshes::Board does).
+  const Vec2 corners[4] = {
+      {hw + bevel, hl + bevel}, {hw + bevel, -hl - bevel}, {-hw - bevel, -hl - bevel}, {-hw - bevel, hl + bevel}};
+  for (int side = 0; side < 4; ++side) {
+    const Vec2 p0 = corners[side];
+    const Vec2 p1 = corners[(side + 1) % 4];
+    const Vec2 along = glm::normalize(p1 - p0);
+    const Vec2 out(-along.y, along.x);
+    const Vec2 inner0 = p0 - out * bevel + along * bevel;
+    const Vec2 inner1 = p1 - out * bevel - along * bevel;
+    tint(inner0.x, inner0.y);
+    // z is -y here, a mirror: the corners go round the other way to face outwards.
+    builder.AddFlatPolygon(
+        {{inner1.x, 0, -inner1.y}, {p1.x, -bevel, -p1.y}, {p0.x, -bevel, -p0.y}, {inner0.x, 0, -inner0.y}},
+        glm::normalize(Vec3(out.x, 1.0f, -out.y)));
+    builder.SetTint({0.8f, 0.78f, 0.76f, 1.0f});
+    builder.AddFlatPolygon(
+        {{p1.x, -bevel, -p1.y}, {p1.x, -thickness, -p1.y}, {p0.x, -thickness, -p0.y}, {p0.x, -bevel, -p0.y}},
+        {out.x, 0.0f, -out.y});
+  }
+  return FaceCamera(builder.Build("Board Plate"), 0.0f);
 }
 
 engine::MaterialRef Lit(const char* name, Color color, float glossiness) {
@@ -356,17 +386,9 @@ float ColumnX(int slot) {
 }
 
 void BuildPlate(engine::Runtime& runtime, const Look& look) {
-  engine::BoardShape plate;
-  plate.width = 2.0f * kPlateHalfWidth;
-  plate.length = kPlateTop - kPlateBottom;
-  plate.thickness = kPlateThickness;
-  plate.bevel = kPlateBevel;
-  const float middle = 0.5f * (kPlateTop + kPlateBottom);
-  Visual(runtime, "Board Plate", nullptr, FaceCamera(engine::meshes::Board(plate), 0.0f), look.wood,
-         {0.0f, middle, kSurfaceZ});
-  Visual(runtime, "Board Grain", nullptr,
-         WoodGrain(plate.width - 2.0f * kPlateBevel, plate.length - 2.0f * kPlateBevel), look.wood,
-         {0.0f, middle, kSurfaceZ - kGrainLift}, false);
+  const float length = kPlateTop - kPlateBottom;
+  Visual(runtime, "Board Plate", nullptr, WoodPlate(2.0f * kPlateHalfWidth, length, kPlateThickness, kPlateBevel),
+         look.wood, {0.0f, 0.5f * (kPlateTop + kPlateBottom), kSurfaceZ}, false);
 
   // Darker inlays under the code row and the palette.
   auto inlay = [&](const char* name, float x0, float x1, float y0, float y1) {
@@ -546,6 +568,7 @@ void BuildBoardScene(engine::Runtime& runtime) {
   settings.ambientSkyColor = kAmbientSky;
   settings.ambientGroundColor = kAmbientGround;
   settings.ambientIntensity = kAmbientIntensity;
+  settings.shadowMapSize = kShadowMapSize;
 
   SceneObject& cameraObject = runtime.CreateObject("Main Camera");
   cameraObject.SetPosition(kCameraPosition);  // no rotation: it looks along +z

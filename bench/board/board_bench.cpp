@@ -1,0 +1,138 @@
+// The board's game logic per frame, headless (no window: the frame loop with the UI, physics, animator and
+// every board component, but no GL), on a 12-row board in mid-game, at rest and while a pin is dragged; and
+// the frame in which the board scene is loaded (the old scene torn down, the new one built and created).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "board/board_keys.h"
+#include "board/color_storage_on_obj.h"
+#include "board/drag_item.h"
+#include "board/game_field_controller.h"
+#include "board/world_click_btn.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/preference_store.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "rules/code_generator.h"
+#include "rules/game_cycle.h"
+#include "scenes/board_scene.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+// A runtime with the board in mid-game: 12 rows, six guesses played, two pins in the guess slots.
+class MidGame {
+ public:
+  MidGame() {
+    engine::log::SetStderr(false);
+    _folder = std::filesystem::temp_directory_path() / "vaskor-board-bench";
+    std::filesystem::create_directories(_folder);
+    engine::SetDataFolderOverride(_folder);
+    engine::SetCurrentPrefs(&_prefs);
+    engine::Screen::SetSize(540, 960);
+    engine::random::Seed(99);
+    _prefs.SetInt("CodeLength", 5);
+    _prefs.SetInt("NumColors", 8);
+    _prefs.SetInt("NumTrials", 12);
+    _runtime = std::make_unique<engine::Runtime>();
+    _runtime->RegisterScene(0, "Menu", [](engine::Runtime&) {});
+    OpenBoardSceneForTest(*_runtime, kStep);
+    CodeGenerator::Instance()->code = {3, 0, 5, 5, 1};
+    CodeGenerator::Instance()->FillColorMap();
+    Frames(90);  // the cover closes, the code is coloured
+    BoardKeys* keys = _runtime->FindObjectOfType<BoardKeys>();
+    for (int guess = 0; guess < 6; ++guess) {
+      for (int slot = 0; slot < 5; ++slot) keys->PlaceColor((guess + slot) % 8);
+      Frames(2);
+      keys->PressFinish();
+      Frames(2);
+    }
+    keys->PlaceColor(2);
+    keys->PlaceColor(6);
+    Frames(30);
+  }
+  ~MidGame() {
+    _runtime.reset();
+    engine::SetCurrentPrefs(nullptr);
+    engine::ClearDataFolderOverride();
+    std::filesystem::remove_all(_folder);
+    engine::log::SetStderr(true);
+  }
+
+  engine::Runtime& Runtime() { return *_runtime; }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) _runtime->Step(kStep);
+  }
+  engine::Vec2 ScreenOf(engine::Vec3 world) const {
+    const engine::Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+  }
+  engine::Vec2 PalettePinPoint(int colour) const {
+    engine::SceneObject& area = *GameFieldController::Instance()->ControlArea;
+    for (int i = 0; i < area.ChildCount(); ++i) {
+      auto* store = area.GetChild(i)->GetComponent<ColorStorageOnObj>();
+      auto* drag = area.GetChild(i)->GetComponent<DragItem>();
+      if (store && drag && !drag->isClue && store->ColorIndex == colour) return ScreenOf(area.GetChild(i)->Position());
+    }
+    return {};
+  }
+
+ private:
+  std::filesystem::path _folder;
+  engine::PreferenceStore _prefs;
+  std::unique_ptr<engine::Runtime> _runtime;
+};
+
+void BM_BoardLogicFrameAtRest(benchmark::State& state) {
+  MidGame game;
+  for (auto _ : state) game.Runtime().Step(kStep);
+  state.counters["turn"] = GameCycle::Instance()->Turn;
+}
+BENCHMARK(BM_BoardLogicFrameAtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_BoardLogicFrameDragging(benchmark::State& state) {
+  MidGame game;
+  engine::Input& input = game.Runtime().GetInput();
+  const engine::Vec2 start = game.PalettePinPoint(4);
+  input.PointerDown(0, start);
+  game.Runtime().Step(kStep);
+  float phase = 0.0f;
+  for (auto _ : state) {
+    phase += 0.05f;
+    input.PointerMove(0, start + engine::Vec2(40.0f * std::sin(phase), 120.0f + 60.0f * std::cos(phase)));
+    game.Runtime().Step(kStep);
+  }
+}
+BENCHMARK(BM_BoardLogicFrameDragging)->Unit(benchmark::kMicrosecond);
+
+// The load frame: the board replaced by a new board (as play again does), timed alone; the counters give
+// the longest of the frames that follow it while the board sequence copies the rows.
+void BM_BoardSceneLoadFrame(benchmark::State& state) {
+  MidGame game;
+  double longestAfter = 0.0;
+  for (auto _ : state) {
+    game.Runtime().LoadScene(kBoardSceneIndex);
+    game.Runtime().Step(kStep);
+    state.PauseTiming();
+    for (int frame = 0; frame < 4; ++frame) {
+      const auto begin = std::chrono::steady_clock::now();
+      game.Runtime().Step(kStep);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+      longestAfter = std::max(longestAfter, ms);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["next_frames_max_ms"] = longestAfter;
+}
+BENCHMARK(BM_BoardSceneLoadFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
