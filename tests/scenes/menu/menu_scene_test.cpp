@@ -14,6 +14,7 @@
 #include "engine/audio/sound_synth.h"
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/device.h"
+#include "engine/platform/share/share_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/selectable.h"
@@ -249,7 +250,8 @@ TEST_F(MenuSceneTest, TheMusicSwitchSilencesTheLoopAndBringsItBack) {
     std::vector<float> samples(2 * 9600);
     engine::Mixer().Render(samples.data(), 9600);  // 0.2 s: the switch's glide is long over
     double sum = 0.0;
-    for (std::size_t i = samples.size() / 2; i < samples.size(); ++i) sum += static_cast<double>(samples[i]) * static_cast<double>(samples[i]);
+    for (std::size_t i = samples.size() / 2; i < samples.size(); ++i)
+      sum += static_cast<double>(samples[i]) * static_cast<double>(samples[i]);
     return std::sqrt(sum / double(samples.size() / 2));
   };
   EXPECT_GT(loudness(), 1e-3);
@@ -274,6 +276,15 @@ TEST_F(MenuSceneTest, TheAboutPanelShowsTheVersionsAndItsMailLinkOpensTheContact
   EXPECT_THAT(openedUrls, ::testing::ElementsAre(MenuSceneSettings{}.contactAddress));
   Tap(box.Min() + Vec2(4.0f, 4.0f));  // beside the link: nothing opens
   EXPECT_EQ(openedUrls.size(), 1u);
+}
+
+TEST_F(MenuSceneTest, TheShareButtonOpensTheShareSheetWithTheInvitation) {
+  engine::test::EnvOverride home("HOME", device.Folder().Path().c_str());
+  Open();
+  Tap("Share");
+  EXPECT_TRUE(Runtime().GetSystem<engine::share::ShareService>().IsOpen());
+  for (int i = 0; i < 240 && device.LinesStartingWith("[SocialMediaShare] Finished sharing").empty(); ++i) Step();
+  EXPECT_EQ(device.LinesStartingWith("[SocialMediaShare] Finished sharing, result: ").size(), 1u);
 }
 
 TEST_F(MenuSceneTest, NewGameByTapSavesAndLoadsTheBoard) {
