@@ -1,6 +1,7 @@
 # The play field of the board scene: the board controller with its rows and code reveal, pin dragging, the
 # finish-turn button and the desktop keys.
 add_library(game_board STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/board_camera_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/board_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/board_sound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drag_item.cpp

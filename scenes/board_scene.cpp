@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "achievements/achievement_manager.h"
+#include "board/board_camera_fit.h"
 #include "board/board_keys.h"
 #include "board/board_sound.h"
 #include "board/drag_item.h"
@@ -67,6 +68,7 @@ const std::array<Color, 8> kValidColors = {
 // Camera and light.
 constexpr Vec3 kCameraPosition{0.0f, 0.0f, -28.0f};
 constexpr float kCameraFieldOfView = 32.0f;  // 2 × 28 × tan 16° = 16.06 units tall at z = 0
+constexpr Vec2 kVisibleArea{9.03f, 16.06f};  // what stays on screen at z = 0: wider on taller screens
 constexpr float kCameraNear = 12.0f;
 constexpr float kCameraFar = 48.0f;
 const Color kBackground{0.085f, 0.09f, 0.115f};
@@ -577,6 +579,7 @@ void BuildBoardScene(engine::Runtime& runtime) {
   camera.nearClip = kCameraNear;
   camera.farClip = kCameraFar;
   camera.backgroundColor = kBackground;
+  cameraObject.AddComponent<BoardCameraFit>().visibleArea = kVisibleArea;
 
   SceneObject& lightObject = runtime.CreateObject("Key Light");
   lightObject.SetRotation(LookAlong(kLightDirection));

@@ -102,6 +102,8 @@ TEST(BoardColoursTest, EveryPairOfValidColoursIsEasyToTellApart) {
 }
 
 // [SECTION] layout
+//
+// 9:16 phones at three densities, and a taller 9:19.5 one, where the camera widens its view to keep the width.
 
 struct ScreenCase {
   int width, height;
@@ -179,7 +181,7 @@ TEST_P(BoardLayoutOnPhonesTest, FifteenRowsShowBelowTheBannerAndTargetsStand44Dp
 
 INSTANTIATE_TEST_SUITE_P(Phones, BoardLayoutOnPhonesTest,
                          testing::Values(ScreenCase{1080, 1920, 480.0f}, ScreenCase{720, 1280, 320.0f},
-                                         ScreenCase{540, 960, 240.0f}),
+                                         ScreenCase{540, 960, 240.0f}, ScreenCase{1080, 2340, 480.0f}),
                          [](const testing::TestParamInfo<ScreenCase>& param) {
                            return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
