@@ -25,8 +25,8 @@ class BoardKeys : public engine::ComponentOf<BoardKeys> {
   void PressFinish();    // press and release of the finish-turn button
 
  protected:
-  void OnFrame() override;  // the keys that went down in this frame, in their order
-  void RemapReferences(const engine::CopyMap& map) override;
+  void OnFrame() override;                                    // the keys that went down in this frame, in their order
+  void RemapReferences(const engine::CopyMap& map) override;  // references into a copied tree follow it
 
  private:
   static DragItem* PalettePin(int colorIndex);  // the palette pin of that colour, or nullptr

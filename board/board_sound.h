@@ -11,7 +11,7 @@ class CopyMap;
 class SceneObject;
 }  // namespace engine
 
-enum class BoardSound { RowLanding, PinClick };
+enum class BoardSound { RowLanding, PinClick };  // a turn row lands; a pin clicks into a guess slot
 
 // An audio source on object for one of the board's sounds, through the "fx" group.
 engine::Ref<engine::AudioSource> AddBoardSound(engine::SceneObject& object, BoardSound sound, float volume);

@@ -23,8 +23,8 @@ class DragItem : public engine::ComponentOf<DragItem> {
   static constexpr engine::Vec3 kTiltAxis{1.0f, -1.0f, 0.0f};  // world axis of the tilt
   static constexpr engine::Vec3 kLift{0.0f, 0.0f, -0.5f};      // a held pin's offset from the finger's point
   static constexpr float kRayStartZ = -5.0f;                   // the drop ray: from z = -5 along +z
-  static constexpr float kRayLength = 5.0f;
-  static constexpr engine::Vec3 kSeat{0.0f, -0.0005f, 0.2f};  // a pin's local position in its slot
+  static constexpr float kRayLength = 5.0f;                    // up to the plane of the touches, z = 0
+  static constexpr engine::Vec3 kSeat{0.0f, -0.0005f, 0.2f};   // a pin's local position in its slot
 
   bool isClue = false;                              // false: a palette pin; true: a pin placed in a slot
   engine::Ref<engine::AudioSource> _AudioPlacePin;  // played when the pin lands in a slot

@@ -71,10 +71,10 @@ class GameFieldController : public engine::ComponentOf<GameFieldController> {
   bool SlotHoldsPin(int slot) const;               // a pin that stays on the board sits in the slot
 
  protected:
-  void OnCreate() override;      // registers, starts closing the cover
-  void OnFirstFrame() override;  // materials, code row, restore, palette, board sequence
-  void OnFrame() override;       // starts reveals until one completes; Escape
-  void RemapReferences(const engine::CopyMap& map) override;
+  void OnCreate() override;                                   // registers, starts closing the cover
+  void OnFirstFrame() override;                               // materials, code row, restore, palette, board sequence
+  void OnFrame() override;                                    // starts reveals until one completes; Escape
+  void RemapReferences(const engine::CopyMap& map) override;  // references into a copied tree follow it
 
  private:
   void EnsureMaterials();  // one material per colour in play, rebuilt when the colour count changed

@@ -45,8 +45,8 @@ class GameCycle : public engine::ComponentOf<GameCycle> {
   bool IsGameOver() const { return *_ended; }  // the latest row won, or the last row was used
 
  protected:
-  void OnCreate() override;  // registers; trial sized by "NumTrials"
-  void RemapReferences(const engine::CopyMap& map) override;
+  void OnCreate() override;                                   // registers; trial sized by "NumTrials"
+  void RemapReferences(const engine::CopyMap& map) override;  // references into a copied tree follow it
 
  private:
   void EndGame(bool won);

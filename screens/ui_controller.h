@@ -33,8 +33,8 @@ class UIController : public engine::ComponentOf<UIController> {
   void ColorBtnClick(std::int32_t index);  // SelectedColor = index
 
  protected:
-  void OnFirstFrame() override;  // both areas hidden
-  void RemapReferences(const engine::CopyMap& map) override;
+  void OnFirstFrame() override;                               // both areas hidden
+  void RemapReferences(const engine::CopyMap& map) override;  // references into a copied tree follow it
 
  private:
   friend struct UIControllerTestAccess;
