@@ -201,7 +201,9 @@ void BuildBackdrop(const Builder& b) {
   light.shadows = false;  // nothing receives them: the pins fall in open space
 
   SceneObject& backdrop = b.runtime.CreateObject("Backdrop");
-  const engine::MeshRef pinMesh = engine::meshes::Pin();
+  engine::PinShape shape;
+  shape.segments = s.pinSegments;
+  const engine::MeshRef pinMesh = engine::meshes::Pin(shape);
   for (std::size_t i = 0; i < s.pinColors.size(); ++i) {
     engine::TemplateRef pin = engine::MakeTemplate("Pin");
     pin->Root().SetLocalScale(Vec3(s.pinTemplateScale));
@@ -266,7 +268,7 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
   SceneObject& holder = b.Box("MenuHolder", canvas, {0, 1}, {1, 1}, {s.sideMargin, -(s.bannerStrip + 1600.0f)},
                               {-s.sideMargin, -(s.bannerStrip + 500.0f)}, {0.5f, 1.0f});
   panel.holder = holder;
-  b.Card(holder, theme::kCard, kCardRadius, true);
+  b.Card(holder, theme::kCard, kCardRadius, false);  // no shadow: on the night sky it would not show
   auto& column = holder.AddComponent<ui::VerticalLayout>();
   column.spacing = kSpacing;
   column.paddingTop = column.paddingBottom = column.paddingLeft = column.paddingRight = kPadding;
@@ -329,7 +331,7 @@ SubPanel BuildSubPanel(const Builder& b, SceneObject& canvas, const std::string&
   SceneObject& holder =
       b.Box(name, canvas, {0, 0}, {1, 1}, {s.sideMargin, s.bottomMargin}, {-s.sideMargin, -s.bannerStrip});
   panel.holder = holder;
-  b.Card(holder, theme::kCard, kCardRadius, true);
+  b.Card(holder, theme::kCard, kCardRadius, false);  // no shadow: on the night sky it would not show
 
   SceneObject& back =
       b.Box(name + "Back", holder, {0, 1}, {0, 1}, {kPadding, -kHeaderHeight + 10}, {kPadding + 300, -30});

@@ -34,7 +34,8 @@ struct MenuSceneSettings {
                                             engine::Color::FromHex(0x3A78E6FF), engine::Color::FromHex(0xF6C631FF),
                                             engine::Color::FromHex(0xF08A2BFF), engine::Color::FromHex(0x9452D0FF),
                                             engine::Color::FromHex(0x2CC5CCFF), engine::Color::FromHex(0xF3F1EAFF)};
-  int pinsPerColor = 4;            // PinSpawner.poolSize of each spawner
+  int pinsPerColor = 2;            // PinSpawner.poolSize of each spawner: 16 pins in all
+  int pinSegments = 16;            // around the pin's axis: round enough at the backdrop's sizes
   float pinGlow = 0.2f;            // "_EmissionColor" as a fraction of the pin's colour
   float pinTemplateScale = 0.42f;  // the random factor 1 … 5 multiplies this
   float backdropDepth = 0.0f;      // z of the spawners; the pins fall in this plane

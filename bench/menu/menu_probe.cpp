@@ -5,7 +5,9 @@
 //   peak_rss_kib    the process' peak resident memory
 // --to-board taps New game after --frames frames and reports the longest frame of the switch to the board
 // (switch_ms: the frame of the tap, the frame that unloads the menu and builds the board, and the ten after it).
-// Usage: menu_probe [--frames N] [--start-ns T] [--to-board]   (point XDG_DATA_HOME at a scratch folder)
+// The advertising service's consent dialog of a first start is answered after the first frame, so the frames at rest
+// are those of a returning player's menu (with its banner); --first-run leaves the dialog up.
+// Usage: menu_probe [--frames N] [--start-ns T] [--to-board] [--first-run]   (XDG_DATA_HOME: a scratch folder)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <ctime>
 
 #include "engine/audio/audio_frame_clock.h"
+#include "engine/platform/ads/ad_service.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/sdl/application.h"
@@ -43,10 +46,12 @@ int main(int argc, char** argv) {
   int frames = 600;
   double startNs = NowNs();
   bool toBoard = false;
+  bool firstRun = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--start-ns") == 0 && i + 1 < argc) startNs = std::atof(argv[++i]);
     if (std::strcmp(argv[i], "--to-board") == 0) toBoard = true;
+    if (std::strcmp(argv[i], "--first-run") == 0) firstRun = true;
   }
   engine::PreferenceStore preferences(engine::PreferenceStore::DefaultFile());
   engine::SetCurrentPrefs(&preferences);
@@ -82,7 +87,11 @@ int main(int argc, char** argv) {
         if (!app.Tick()) break;
         engine::gl::Finish();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-        if (frame == 0) firstFrameMs = (NowNs() - startNs) / 1e6;
+        if (frame == 0) {
+          firstFrameMs = (NowNs() - startNs) / 1e6;
+          auto& ads = runtime.GetSystem<engine::ads::AdService>();
+          if (!firstRun && ads.IsConsentDialogOpen()) ads.AnswerConsent(true);
+        }
         if (frame >= 10 && frame < frames) {
           steadyMs += ms;
           ++steadyFrames;

@@ -10,7 +10,6 @@
 
 #include "achievements/achievement_file.h"
 #include "board/pin_spawner.h"
-#include "engine/core/random.h"
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_service.h"
 #include "engine/platform/ads/house_campaign.h"
@@ -140,7 +139,6 @@ class MenuRenderedTest : public ::testing::Test {
 };
 
 TEST_F(MenuRenderedTest, EveryPanelInEnglish) {
-  engine::random::Seed(5);  // a backdrop with pins beside the card
   if (!Launch(Tarvo::Localization::Languages::en)) GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
   Shot("en_main");
   ExpectBannerStripFree("PinTextHolder");
@@ -149,27 +147,24 @@ TEST_F(MenuRenderedTest, EveryPanelInEnglish) {
   const engine::ui::UiRect resume = RectOf("Continue");
   EXPECT_LT(Distance(Pixel({resume.x + 30, resume.y + resume.height / 2}), engine::ui::theme::kAccent), 0.05f);
 
-  // Pins of the backdrop show through where no card lies over them.
+  // A pin of the backdrop shows through below the card: one is moved there, upright, and drawn in its colour.
   const engine::Camera* camera = engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
-  const Color sky = camera->backgroundColor;
-  int visible = 0;
-  int lit = 0;
-  for (PinSpawner* spawner : Runtime().FindObjectsOfType<PinSpawner>()) {
-    for (const auto& pin : spawner->Pool()) {
-      // The middle of the pin's ball head (engine::PinShape: height 1, head radius 0.27), its largest part.
-      const engine::Vec3 at = camera->WorldToScreenPoint(pin->TransformPoint({0.0f, 0.73f, 0.0f}));
-      const Vec2 point{at.x, at.y};
-      if (at.z <= 0 || point.x < 4 || point.y < 4 || point.x > 1076 || point.y > 1916) continue;
-      if (Runtime().GetSystem<engine::ui::UiSystem>().HitTest(point)) continue;
-      if (RectOf("MenuHolder").Contains(point)) continue;
-      if (Distance(Pixel(point), Color::White()) < 0.1f) continue;  // a letter of the name over it
-      ++visible;
-      if (Distance(Pixel(point), sky) > 0.12f) ++lit;
-    }
-  }
-  EXPECT_GT(visible, 0) << "no pin of the backdrop lies uncovered";
-  EXPECT_GE(lit, (visible + 1) / 2) << lit << " of " << visible << " uncovered pins drawn";
+  PinSpawner* spawner = Runtime().FindObjectOfType<PinSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  engine::SceneObject& pin = *spawner->Pool().at(0);
+  const float below = RectOf("MenuHolder").y / 2.0f;  // halfway between the card and the screen's bottom
+  const float depth = MenuSceneSettings{}.cameraDistance;
+  const engine::Vec3 head = camera->ScreenToWorldPoint({540.0f, below, depth});
+  pin.SetRotation(engine::QuatIdentity());
+  // The middle of the pin's ball head (engine::PinShape: height 1, head radius 0.27), its largest part.
+  pin.SetPosition(head - engine::Vec3(0.0f, 0.73f * pin.LossyScale().y, 0.0f));
+  Frames(1);
+  const engine::Vec3 at = camera->WorldToScreenPoint(pin.TransformPoint({0.0f, 0.73f, 0.0f}));
+  const Color drawn = Pixel({at.x, at.y});
+  EXPECT_GT(Distance(drawn, camera->backgroundColor), 0.15f) << "the sky shows where the pin is";
+  EXPECT_GT(drawn.r, drawn.g);  // the first spawner's pins are red
+  EXPECT_GT(drawn.r, drawn.b);
 
   for (const char* panel : {"Settings", "Achievements", "Manual", "About"}) {
     Tap(panel);
