@@ -193,8 +193,8 @@ engine::MeshRef FaceCamera(const engine::MeshRef& mesh, float zShift, float xShi
 // A hole in the wood: a flat disc whose vertex tint darkens towards its middle and whose normals lean
 // inwards, so it reads as a recess under the board's own material.
 engine::MeshRef Dish(float radius) {
-  constexpr int kSegments = 28;
-  constexpr int kRings = 3;
+  constexpr int kSegments = 20;
+  constexpr int kRings = 2;
   engine::MeshBuilder builder;
   builder.SetTint({0.34f, 0.34f, 0.34f, 1.0f});
   const std::uint32_t center = builder.AddVertex({0, 0, 0}, {0, 1, 0}, {0.5f, 0.5f});
@@ -234,7 +234,7 @@ float Grain(float x, float y) {
 // The board plate, y-up like the engine's shapes: its face a fine grid tinted by the grain, bevelled edges
 // and walls. No bottom: nothing ever sees it, and the plate only receives shadows.
 engine::MeshRef WoodPlate(float width, float length, float thickness, float bevel) {
-  constexpr float kStepX = 0.07f;  // the grain's lines need about eight vertices across each
+  constexpr float kStepX = 0.1f;  // the grain's lines need about six vertices across each
   constexpr float kStepY = 0.3f;
   const float hw = 0.5f * width - bevel;
   const float hl = 0.5f * length - bevel;
