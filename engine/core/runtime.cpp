@@ -34,7 +34,9 @@ namespace {
 Runtime* g_current = nullptr;
 thread_local detail::SequenceRun* g_running = nullptr;  // the record of the sequence being resumed
 
-constexpr double kTimeEpsilon = 1e-9;  // a wait of exactly n frame steps is due on the n-th frame
+// A wait of exactly n frame steps is due on the n-th frame: waits are given as floats (0.1f is
+// 0.1000000015), so the tolerance must cover float rounding, not only the sum of double steps.
+constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 

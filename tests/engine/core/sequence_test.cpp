@@ -71,6 +71,13 @@ TEST_F(SequenceTest, GameSecondsWaitResumesOnTheFrameThatReachesIt) {
   EXPECT_EQ(owner.RunningSequenceCount(), 0);
 }
 
+TEST_F(SequenceTest, AWaitOfWholeFrameStepsIsDueOnItsLastFrame) {
+  Keeper& owner = MakeOwner();
+  owner.StartSequence(WaitThenMark(trace, 0.1f));  // six steps of 1/60 s
+  Frames(6);
+  EXPECT_THAT(trace.rows, ElementsAre("start@0", "after@6"));
+}
+
 TEST_F(SequenceTest, TimeScaleZeroFreezesGameWaitsButNotRealWaits) {
   Keeper& owner = MakeOwner();
   owner.StartSequence(WaitThenMark(trace, 1.0f));
