@@ -40,15 +40,15 @@ void BuildColoredPins(Runtime& runtime) {
   NoAmbient(runtime);
   AddMesh(runtime, "Ground", meshes::Box({8.0f, 0.2f, 8.0f}), Matte(Color(0.5f, 0.5f, 0.5f)), {0.0f, -0.1f, 0.0f});
   const MeshRef pin = meshes::Pin(kPin);
-  for (const ColoredPin& spec : kPins) AddMesh(runtime, spec.name, pin, Matte(spec.color), spec.position);
+  for (const ColoredPin& entry : kPins) AddMesh(runtime, entry.name, pin, Matte(entry.color), entry.position);
 }
 
 void ExpectPinColors(RenderFixture& fixture) {
-  for (const ColoredPin& spec : kPins) {
-    const Color seen = fixture.PixelAt(spec.position + Vec3(0.0f, kHeadY, 0.0f));
-    EXPECT_NEAR(seen.r, spec.color.r, 0.06f) << spec.name;
-    EXPECT_NEAR(seen.g, spec.color.g, 0.06f) << spec.name;
-    EXPECT_NEAR(seen.b, spec.color.b, 0.06f) << spec.name;
+  for (const ColoredPin& entry : kPins) {
+    const Color seen = fixture.PixelAt(entry.position + Vec3(0.0f, kHeadY, 0.0f));
+    EXPECT_NEAR(seen.r, entry.color.r, 0.06f) << entry.name;
+    EXPECT_NEAR(seen.g, entry.color.g, 0.06f) << entry.name;
+    EXPECT_NEAR(seen.b, entry.color.b, 0.06f) << entry.name;
   }
 }
 
