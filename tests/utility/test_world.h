@@ -17,32 +17,13 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preference_store.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace game::test {
 
 inline constexpr double kStep = 1.0 / 60.0;
 
-// A fresh folder under the system temp folder, removed with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vaskor-game-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    _path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(_path, error);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return _path; }
-  std::filesystem::path operator/(std::string_view name) const { return _path / name; }
-
- private:
-  std::filesystem::path _path;
-};
+using TempFolder = engine::test::TempFolder;  // tests/engine/platform/temp_folder.h
 
 inline std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream stream(file, std::ios::binary);
