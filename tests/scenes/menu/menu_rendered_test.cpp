@@ -153,6 +153,10 @@ TEST_F(MenuRenderedTest, EveryPanelInEnglish) {
   PinSpawner* spawner = Runtime().FindObjectOfType<PinSpawner>();
   ASSERT_NE(spawner, nullptr);
   engine::SceneObject& pin = *spawner->Pool().at(0);
+  // The pins fall at random places and sizes: the others are hidden so none passes in front of this one.
+  for (PinSpawner* each : Runtime().FindObjectsOfType<PinSpawner>())
+    for (const engine::Ref<engine::SceneObject>& other : each->Pool())
+      if (other.Get() != &pin) other->SetActive(false);
   const float below = RectOf("MenuHolder").y / 2.0f;  // halfway between the card and the screen's bottom
   const float depth = MenuSceneSettings{}.cameraDistance;
   const engine::Vec3 head = camera->ScreenToWorldPoint({540.0f, below, depth});
