@@ -13,6 +13,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/redraw_plan.h"
 #include "engine/render/scene_fingerprint.h"
 #include "engine/sdl/application.h"
 
@@ -78,7 +79,8 @@ BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BoardFrameDragging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BoardFrameDrawnInFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The renderer's CPU work for one frame of the board: gather, fingerprint, cull and order, shadow order.
+// The renderer's CPU work for one frame of the board: gather, compare with the frame before, cull and
+// order, shadow order.
 void BM_FramePreparation(benchmark::State& state) {
   engine::Runtime runtime;
   runtime.RegisterScene(0, "Board", BuildMidGame);
@@ -88,9 +90,14 @@ void BM_FramePreparation(benchmark::State& state) {
   const engine::Light* light = engine::Light::Main();
   const engine::RenderSettings* settings = runtime.FindSystem<engine::RenderSettings>();
   engine::DrawList list;
+  engine::FrameState before;
   for (auto _ : state) {
     list.Gather(runtime);
-    benchmark::DoNotOptimize(engine::SceneFingerprint(list, camera, light, settings, {0, 0, 540, 960}));
+    engine::FrameState now = engine::MakeFrameState(
+        list, engine::SettingFingerprint(camera, light, settings, {0, 0, 540, 960}), camera->ViewProjection(),
+        {0, 0, 540, 960}, nullptr, 0, 0);
+    benchmark::DoNotOptimize(engine::PlanRedraw(before, now).kind);
+    before = std::move(now);
     list.PrepareView(camera->ViewProjection(), camera->Owner().Position());
     list.PrepareShadowCasters();
     benchmark::DoNotOptimize(list.ViewBatches().size());

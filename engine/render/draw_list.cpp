@@ -49,7 +49,7 @@ void DrawList::Gather(const Runtime& runtime) {
     if (!renderer->IsActiveAndEnabled() || !renderer->mesh || !renderer->sharedMaterial) continue;
     const Mat4& world = renderer->Owner().LocalToWorld();
     Add({renderer->mesh, renderer->sharedMaterial, world, renderer->mesh->Bounds().Transformed(world),
-         renderer->castShadows, renderer->receiveShadows, false});
+         renderer->castShadows, renderer->receiveShadows, false, reinterpret_cast<std::uintptr_t>(renderer)});
   }
 }
 
@@ -67,10 +67,11 @@ MeshBounds DrawList::CasterBounds() const {
   return bounds;
 }
 
-void DrawList::PrepareView(const Mat4& viewProjection, Vec3 cameraPosition) {
+void DrawList::PrepareView(const Mat4& viewProjection, Vec3 cameraPosition, const std::vector<char>* only) {
   _viewOrder.clear();
   std::vector<std::size_t> transparent;
   for (std::size_t i = 0; i < _items.size(); ++i) {
+    if (only && !(*only)[i]) continue;
     if (!IntersectsFrustum(viewProjection, _items[i].bounds)) continue;
     (_items[i].transparent ? transparent : _viewOrder).push_back(i);
   }
@@ -89,10 +90,10 @@ void DrawList::PrepareView(const Mat4& viewProjection, Vec3 cameraPosition) {
       _viewBatches);
 }
 
-void DrawList::PrepareShadowCasters() {
+void DrawList::PrepareShadowCasters(const std::vector<char>* only) {
   _casterOrder.clear();
   for (std::size_t i = 0; i < _items.size(); ++i)
-    if (_items[i].castShadows && !_items[i].transparent) _casterOrder.push_back(i);
+    if ((!only || (*only)[i]) && _items[i].castShadows && !_items[i].transparent) _casterOrder.push_back(i);
   std::stable_sort(_casterOrder.begin(), _casterOrder.end(),
                    [&](std::size_t a, std::size_t b) { return _items[a].mesh->Id() < _items[b].mesh->Id(); });
   Runs(

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -23,6 +24,7 @@ struct DrawItem {
   bool castShadows = true;
   bool receiveShadows = true;
   bool transparent = false;
+  std::uintptr_t key = 0;  // the renderer it came from (0: added by hand), to match it up frame to frame
 };
 
 // A run of items drawn with one call: same mesh, same material, same shadow switch.
@@ -42,12 +44,14 @@ class DrawList {
   MeshBounds CasterBounds() const;                               // world box of the items that cast shadows
 
   // The camera pass: the items inside the view, opaque ones grouped, then transparent ones far to near.
-  void PrepareView(const Mat4& viewProjection, Vec3 cameraPosition);
+  // `only` (one flag per item) leaves out the items whose flag is 0; the others keep the order they have
+  // in the full pass.
+  void PrepareView(const Mat4& viewProjection, Vec3 cameraPosition, const std::vector<char>* only = nullptr);
   const std::vector<std::size_t>& ViewOrder() const { return _viewOrder; }    // indices into Items()
   const std::vector<DrawBatch>& ViewBatches() const { return _viewBatches; }  // runs of ViewOrder()
 
-  // The shadow pass: every caster, grouped by mesh (material does not matter for depth).
-  void PrepareShadowCasters();
+  // The shadow pass: every caster, grouped by mesh (material does not matter for depth); `only` as above.
+  void PrepareShadowCasters(const std::vector<char>* only = nullptr);
   const std::vector<std::size_t>& CasterOrder() const { return _casterOrder; }    // indices into Items()
   const std::vector<DrawBatch>& CasterBatches() const { return _casterBatches; }  // runs of CasterOrder()
 

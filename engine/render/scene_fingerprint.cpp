@@ -28,8 +28,8 @@ class Digest {
 
 }  // namespace
 
-std::uint64_t SceneFingerprint(const DrawList& list, const Camera* camera, const Light* light,
-                               const RenderSettings* settings, Vec4 screenArea) {
+std::uint64_t SettingFingerprint(const Camera* camera, const Light* light, const RenderSettings* settings,
+                                 Vec4 screenArea) {
   Digest digest;
   digest.Add(screenArea);
   digest.Add(Screen::Width());
@@ -56,16 +56,6 @@ std::uint64_t SceneFingerprint(const DrawList& list, const Camera* camera, const
     digest.Add(settings->ambientGroundColor);
     digest.Add(settings->ambientIntensity);
     digest.Add(settings->shadowMapSize);
-  }
-  digest.Add(list.Items().size());
-  for (const DrawItem& item : list.Items()) {
-    digest.Add(item.mesh->Id());
-    digest.Add(item.mesh->Revision());
-    digest.Add(item.material->Id());
-    digest.Add(item.material->Revision());
-    digest.Add(item.world);
-    digest.Add(item.castShadows);
-    digest.Add(item.receiveShadows);
   }
   return digest.Value();
 }

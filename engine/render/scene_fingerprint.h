@@ -1,13 +1,11 @@
-// SceneFingerprint: a 64-bit digest of everything that shapes the 3D image of a frame: what is drawn
-// (meshes and their revisions, materials and theirs, transforms, shadow switches), the camera, the key
-// light, the scene-wide lighting and where the image goes. Equal digests mean an equal image, so the
-// renderer may reuse the last one (engine/render/gl/scene_cache.h).
+// SettingFingerprint: a 64-bit digest of what shapes every pixel of a frame's 3D image: the camera, the
+// key light, the scene-wide lighting and where the image goes. With the digests of the drawn items
+// (engine/render/redraw_plan.h) it tells the renderer how much of the last image it may keep.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/math.h"
-#include "engine/render/draw_list.h"
 
 namespace engine {
 
@@ -15,7 +13,7 @@ class Camera;
 class Light;
 class RenderSettings;
 
-std::uint64_t SceneFingerprint(const DrawList& list, const Camera* camera, const Light* light,
-                               const RenderSettings* settings, Vec4 screenArea);
+std::uint64_t SettingFingerprint(const Camera* camera, const Light* light, const RenderSettings* settings,
+                                 Vec4 screenArea);
 
 }  // namespace engine

@@ -12,6 +12,7 @@ struct RenderStats {
   int shadowCasters = 0;    // objects drawn into the shadow map when it was redrawn
   bool shadowMapRedrawn = false;
   bool sceneFromCache = false;  // the scene had not changed: its last image was reused
+  long redrawnPixels = -1;      // only these pixels were drawn over the last image (-1: drawn whole or reused)
   int overlayDrawCalls = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/render/light.h"
 #include "engine/render/overlay_list.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/redraw_plan.h"
 #include "engine/render/scene_fingerprint.h"
 #include "engine/render/screen.h"
 
@@ -68,6 +69,7 @@ Vec4 Renderer::ScreenArea() const {
 void Renderer::SetSceneCacheEnabled(bool enabled) {
   _cacheEnabled = enabled;
   if (_cache) _cache->Invalidate();
+  _before = {};
 }
 
 std::size_t Renderer::GpuMeshCount() const {
@@ -86,7 +88,6 @@ void Renderer::OnRender(Runtime& runtime) {
   const Light* light = Light::Main();
   const Camera* camera = Camera::Main();
   const Vec4 area = ScreenArea();
-  const std::uint64_t fingerprint = SceneFingerprint(_drawList, camera, light, &settings, area);
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::Disable(GL_SCISSOR_TEST);
@@ -100,24 +101,73 @@ void Renderer::OnRender(Runtime& runtime) {
     gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (camera && _cacheEnabled && _cache->Holds(fingerprint, area)) {
-    _cache->Draw();
-    _stats.sceneFromCache = true;
-  } else if (camera) {
-    _scene->UpdateShadows(_drawList, light, settings, _stats);
-    _scene->DrawCamera(_drawList, *camera, light, settings, area, _stats);
-    // Kept once a frame repeats the one before: a scene that changes every frame (or only the first,
-    // busiest frame) never pays for the copy.
-    if (_cacheEnabled && fingerprint == _lastFingerprint)
-      _cache->Capture(fingerprint, area, {FramebufferWidth(), FramebufferHeight()});
+  if (camera) {
+    _scene->FitShadows(_drawList, light, settings);
+    const Vec4 rect = camera->PixelRect();
+    const PixelRect viewport{static_cast<int>(std::lround(area.x + rect.x)),
+                             static_cast<int>(std::lround(area.y + rect.y)),
+                             static_cast<int>(std::lround(area.x + rect.x) + std::lround(rect.z)),
+                             static_cast<int>(std::lround(area.y + rect.y) + std::lround(rect.w))};
+    // What a receiver's shadow look-up reads around its point (engine/render/gl/shader_sources.cpp): the
+    // filter taps, their 2 x 2 texels, and the offset along the normal.
+    const int lookup = light ? static_cast<int>(std::ceil(std::max(light->shadowSoftness, 0.0f) * 0.5f + 1.0f +
+                                                          1.35f * std::max(light->shadowNormalBias, 0.0f))) +
+                                   1
+                             : 0;
+    FrameState now = MakeFrameState(_drawList, SettingFingerprint(camera, light, &settings, area),
+                                    camera->ViewProjection(), viewport, _scene->Shadows(), _scene->ShadowMapSize(),
+                                    lookup);
+    const RedrawPlan plan = PlanRedraw(_before, now);
+    const bool cached = _cacheEnabled && _cache->IsValid() && _cache->Area() == area;
+    bool drawn = false;
+    if (cached && plan.kind == RedrawPlan::Kind::kNothing) {
+      _cache->Draw();
+      _stats.sceneFromCache = true;
+      drawn = true;
+    } else if (cached && plan.kind == RedrawPlan::Kind::kPart) {
+      drawn = DrawPart(now, plan, *camera, light, settings, area);
+    }
+    if (!drawn) {
+      _scene->UpdateShadows(_drawList, _stats);
+      _scene->DrawCamera(_drawList, *camera, light, settings, area, _stats);
+      // Kept once a frame changed little from the one before: a scene that changes much every frame (or
+      // only the first, busiest frame) never pays for the copy.
+      if (_cacheEnabled && plan.kind != RedrawPlan::Kind::kWhole)
+        _cache->Capture(area, {FramebufferWidth(), FramebufferHeight()});
+      else
+        _cache->Invalidate();
+    }
+    _before = std::move(now);
+  } else {
+    _cache->Invalidate();
+    _before = {};
   }
-  _lastFingerprint = fingerprint;
   DrawOverlays(runtime);
   _drawList.Clear();  // keeps no mesh or material alive past its frame
 #ifndef NDEBUG
   gl::CheckErrors("the end of a frame");
 #endif
   _frameInBackBuffer = true;
+}
+
+bool Renderer::DrawPart(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                        const RenderSettings& settings, Vec4 area) {
+  const auto& items = _drawList.Items();
+  std::vector<char> casters(items.size(), 0);
+  if (!plan.texels.IsEmpty())
+    for (std::size_t i = 0; i < items.size(); ++i)
+      casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
+  if (!_scene->UpdateShadowsIn(_drawList, plan.texels, casters, _stats)) return false;
+  if (!plan.pixels.IsEmpty()) {
+    std::vector<char> over(items.size(), 0);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(plan.pixels));
+    _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &plan.pixels, &over);
+  }
+  _cache->DrawAround(plan.pixels);
+  _cache->Refresh(plan.pixels, {FramebufferWidth(), FramebufferHeight()});
+  _stats.redrawnPixels = plan.pixels.Area();
+  return true;
 }
 
 void Renderer::DrawOverlays(Runtime& runtime) {

@@ -10,9 +10,11 @@
 //     values, so the framebuffer holds what the display shows; overlays blend in sRGB like UI art expects.
 //   - The shadow map is fitted to the shadow receivers (engine/render/shadow_view.h) and redrawn only when
 //     the light, the fit or a caster changed.
-//   - A frame whose scene did not change at all (engine/render/scene_fingerprint.h) reuses the last 3D
-//     image (engine/render/gl/scene_cache.h): the second of two equal frames keeps its image, the third
-//     and later ones copy it back. The overlays are drawn every frame.
+//   - The last 3D image is kept (engine/render/gl/scene_cache.h) once a frame changed little from the one
+//     before. A frame in which nothing changed copies it back; a frame in which little changed (a dragged
+//     pin, a sliding lid) copies it back and draws only the pixels and shadow-map texels that changed
+//     (engine/render/redraw_plan.h); a frame that changed much is drawn whole. Each gives the same image.
+//     The overlays are drawn every frame.
 //   - The multisampling is the window's (engine/sdl/window.h asks for 4×, and does without if refused).
 //
 // [SECTION] Surface
@@ -33,8 +35,13 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/render_stats.h"
 #include "engine/render/image.h"
+#include "engine/render/redraw_plan.h"
 
 namespace engine {
+
+class Camera;
+class Light;
+class RenderSettings;
 
 namespace gl {
 class GlCanvas;
@@ -72,6 +79,9 @@ class Renderer : public RuntimeSystem {
 
  private:
   void DrawOverlays(Runtime& runtime);
+  // The changed part of the image over the last one; false: it cannot be drawn so, draw the whole.
+  bool DrawPart(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                const RenderSettings& settings, Vec4 area);
   Image ReadFramebuffer(int x, int y, int width, int height) const;
 
   bool _ready = false;
@@ -80,7 +90,7 @@ class Renderer : public RuntimeSystem {
   int _framebufferWidth = 0;  // 0: follow Screen
   int _framebufferHeight = 0;
   Vec4 _screenArea{0.0f};
-  std::uint64_t _lastFingerprint = 0;  // of the frame before
+  FrameState _before;  // what the frame before drew
   DrawList _drawList;
   RenderStats _stats;
   std::unique_ptr<gl::ScenePass> _scene;

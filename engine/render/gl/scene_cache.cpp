@@ -6,11 +6,13 @@ namespace engine::gl {
 
 namespace {
 
-// One triangle that covers the viewport, made from the vertex index: no buffers needed.
+// A rectangle (uRect: its corners in clip space) as two triangles made from the vertex index: no buffers.
 const char* const kCopyVertexShader = R"(
+uniform vec4 uRect;
 void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+  int i = gl_VertexID;
+  vec2 corner = vec2(i == 1 || i == 4 || i == 5 ? 1.0 : 0.0, i == 2 || i == 3 || i == 5 ? 1.0 : 0.0);
+  gl_Position = vec4(mix(uRect.xy, uRect.zw, corner), 0.0, 1.0);
 }
 )";
 
@@ -39,11 +41,7 @@ SceneCache::~SceneCache() {
   if (IsLoaded() && _vertexArray) DeleteVertexArrays(1, &_vertexArray);
 }
 
-bool SceneCache::Holds(std::uint64_t fingerprint, Vec4 area) const {
-  return _valid && fingerprint == _fingerprint && area == _area;
-}
-
-bool SceneCache::Capture(std::uint64_t fingerprint, Vec4 area, glm::ivec2 framebufferSize) {
+bool SceneCache::Capture(Vec4 area, glm::ivec2 framebufferSize) {
   _valid = false;
   if (_failed) return false;
   if (!_program.IsValid()) {
@@ -59,15 +57,46 @@ bool SceneCache::Capture(std::uint64_t fingerprint, Vec4 area, glm::ivec2 frameb
     _failed = _copy.IsBroken();
     return false;
   }
-  _fingerprint = fingerprint;
   _area = area;
   _valid = true;
   return true;
 }
 
+bool SceneCache::Refresh(const PixelRect& pixels, glm::ivec2 framebufferSize) {
+  if (!_valid) return false;
+  if (pixels.IsEmpty()) return true;
+  if (!_copy.Resolve(pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0, framebufferSize.x,
+                     framebufferSize.y)) {
+    _failed = _copy.IsBroken();
+    _valid = false;
+    return false;
+  }
+  return true;
+}
+
 void SceneCache::Draw() {
-  const PixelArea pixels = Pixels(_area);
-  Viewport(pixels.x, pixels.y, pixels.width, pixels.height);
+  const PixelArea area = Pixels(_area);
+  DrawRects({{area.x, area.y, area.x + area.width, area.y + area.height}});
+}
+
+void SceneCache::DrawAround(const PixelRect& hole) {
+  const PixelArea area = Pixels(_area);
+  const PixelRect all{area.x, area.y, area.x + area.width, area.y + area.height};
+  const PixelRect cut = hole.Intersected(all);
+  if (cut.IsEmpty()) {
+    DrawRects({all});
+    return;
+  }
+  // Below, above, left of and right of the hole.
+  DrawRects({{all.x0, all.y0, all.x1, cut.y0},
+             {all.x0, cut.y1, all.x1, all.y1},
+             {all.x0, cut.y0, cut.x0, cut.y1},
+             {cut.x1, cut.y0, all.x1, cut.y1}});
+}
+
+void SceneCache::DrawRects(std::initializer_list<PixelRect> rects) {
+  const PixelArea area = Pixels(_area);
+  Viewport(area.x, area.y, area.width, area.height);
   Disable(GL_DEPTH_TEST);
   Disable(GL_CULL_FACE);
   Disable(GL_BLEND);
@@ -77,7 +106,16 @@ void SceneCache::Draw() {
   ActiveTexture(GL_TEXTURE0);
   BindTexture(GL_TEXTURE_2D, _copy.Texture());
   BindVertexArray(_vertexArray);
-  DrawArrays(GL_TRIANGLES, 0, 3);
+  const Vec2 origin(static_cast<float>(area.x), static_cast<float>(area.y));
+  const Vec2 size(static_cast<float>(area.width), static_cast<float>(area.height));
+  for (const PixelRect& rect : rects) {
+    if (rect.IsEmpty()) continue;
+    // Edges on pixel borders: the rectangle covers every sample of its pixels and none of the others.
+    const Vec2 low = (Vec2(static_cast<float>(rect.x0), static_cast<float>(rect.y0)) - origin) / size * 2.0f - 1.0f;
+    const Vec2 high = (Vec2(static_cast<float>(rect.x1), static_cast<float>(rect.y1)) - origin) / size * 2.0f - 1.0f;
+    _program.Set("uRect", Vec4(low, high));
+    DrawArrays(GL_TRIANGLES, 0, 6);
+  }
   BindVertexArray(0);
 }
 

@@ -1,19 +1,23 @@
 // SceneCache: the last 3D image, kept so that a frame whose scene did not change (a board at rest) is
-// drawn by copying it back instead of drawing every mesh again. On a software rasteriser with
-// multisampling the mesh pass dominates a frame; the copy costs one full-screen triangle.
+// drawn by copying it back instead of drawing every mesh again, and a frame in which little changed (a
+// dragged pin) copies it back and draws only the changed pixels over it (engine/render/redraw_plan.h).
+// On a software rasteriser with multisampling the mesh pass dominates a frame; the copy costs one
+// full-screen triangle.
 //
-// Capture() resolves the screen area of the window's back buffer (engine/render/gl/resolved_copy.h);
-// Draw() writes it back texel for texel. A driver that refuses the resolve turns the cache off (logged
-// once) and every frame is drawn in full.
+// Capture() resolves the screen area of the window's back buffer (engine/render/gl/resolved_copy.h),
+// Refresh() a part of it; Draw() writes the image back texel for texel. A driver that refuses the resolve
+// turns the cache off (logged once) and every frame is drawn in full.
 #pragma once
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/core/math.h"
 #include "engine/render/gl/resolved_copy.h"
 #include "engine/render/gl/shader_program.h"
+#include "engine/render/redraw_plan.h"
 
 namespace engine::gl {
 
@@ -24,18 +28,26 @@ class SceneCache {
   SceneCache(const SceneCache&) = delete;
   SceneCache& operator=(const SceneCache&) = delete;
 
-  bool Holds(std::uint64_t fingerprint, Vec4 area) const;  // the image of exactly this scene and area
-  // From the back buffer (framebufferSize: its size); false: not kept.
-  bool Capture(std::uint64_t fingerprint, Vec4 area, glm::ivec2 framebufferSize);
+  bool IsValid() const { return _valid; }  // holds an image
+  Vec4 Area() const { return _area; }      // where the image lies in the framebuffer
+  // The screen area of the back buffer (framebufferSize: its size); false: not kept.
+  bool Capture(Vec4 area, glm::ivec2 framebufferSize);
+  // Only `pixels` (framebuffer pixels inside the area) of the back buffer, over the image held.
+  bool Refresh(const PixelRect& pixels, glm::ivec2 framebufferSize);
   void Draw();                           // into the back buffer, where it was taken
+  // All of it but `hole` (framebuffer pixels). Drawn after the hole's pixels: a scissor may let a
+  // multisampled draw touch samples of the pixels just outside it (Mesa's llvmpipe does), and this sets
+  // every sample around the hole back to the image.
+  void DrawAround(const PixelRect& hole);
   void Invalidate() { _valid = false; }  // forgets the image (the next frame is drawn)
 
  private:
+  void DrawRects(std::initializer_list<PixelRect> rects);
+
   ResolvedCopy _copy;
   GLuint _vertexArray = 0;
   ShaderProgram _program;
   Vec4 _area{0.0f};
-  std::uint64_t _fingerprint = 0;
   bool _valid = false;
   bool _failed = false;
 };

@@ -85,40 +85,70 @@ void ScenePass::UploadInstances(const DrawList& list, const std::vector<std::siz
   BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceBytes.size()), _instanceBytes.data(), GL_STREAM_DRAW);
 }
 
-void ScenePass::UpdateShadows(DrawList& list, const Light* light, const RenderSettings& settings, RenderStats& stats) {
-  if (!light || !light->shadows) {
-    _shadowValid = false;
-    return;
-  }
+void ScenePass::FitShadows(const DrawList& list, const Light* light, const RenderSettings& settings) {
+  _shadowsOn = false;
+  if (!light || !light->shadows) return;
   const int size = std::clamp(settings.shadowMapSize, 256, 4096);
-  _shadowView = ShadowView::Fit(light->Direction(), list.ReceiverBounds(), list.CasterBounds(), size);
+  _shadowView = ShadowView::Fit(light->Direction(), list.ReceiverBounds(), list.CasterBounds(), size,
+                                _shadowView.valid ? &_shadowView : nullptr);
   _shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
-  if (!_shadowView.valid || !_shadowMap.Prepare(size)) {
-    _shadowValid = false;
-    return;
-  }
-  list.PrepareShadowCasters();
-  const auto& items = list.Items();
-  const auto& order = list.CasterOrder();
+  _shadowsOn = _shadowView.valid && _shadowMap.Prepare(size);
+}
+
+std::uint64_t ScenePass::ShadowSignature(DrawList& list) const {
   std::uint64_t signature = kFingerprintBasis;
   Fingerprint(signature, glm::value_ptr(_shadowView.viewProjection), sizeof(Mat4));
   const int generation = _shadowMap.Generation();
   Fingerprint(signature, &generation, sizeof generation);
-  for (std::size_t index : order) {
-    const DrawItem& item = items[index];
+  for (const DrawItem& item : list.Items()) {
+    if (!item.castShadows || item.transparent) continue;
     const std::uint64_t mesh[2] = {item.mesh->Id(), item.mesh->Revision()};
     Fingerprint(signature, mesh, sizeof mesh);
     Fingerprint(signature, glm::value_ptr(item.world), sizeof(Mat4));
   }
-  if (_shadowValid && signature == _shadowSignature) return;  // the map shows this already
+  return signature;
+}
 
+void ScenePass::UpdateShadows(DrawList& list, RenderStats& stats) {
+  if (!_shadowsOn) return;
+  const std::uint64_t signature = ShadowSignature(list);
+  if (_shadowValid && signature == _shadowSignature) return;  // the map shows this already
+  list.PrepareShadowCasters();
+  DrawShadowMap(list, nullptr, stats);
+  _shadowSignature = signature;
+  _shadowValid = true;
+}
+
+bool ScenePass::UpdateShadowsIn(DrawList& list, const PixelRect& texels, const std::vector<char>& casters,
+                                RenderStats& stats) {
+  if (!_shadowsOn) return true;
+  if (!_shadowValid) return false;
+  const std::uint64_t signature = ShadowSignature(list);
+  if (signature == _shadowSignature) return true;
+  if (texels.IsEmpty()) return false;  // the casters changed where the caller saw no change
+  list.PrepareShadowCasters(&casters);
+  DrawShadowMap(list, &texels, stats);
+  _shadowSignature = signature;
+  return true;
+}
+
+void ScenePass::DrawShadowMap(DrawList& list, const PixelRect* texels, RenderStats& stats) {
+  const auto& items = list.Items();
+  const auto& order = list.CasterOrder();
   UploadInstances(list, order);
-  _shadowMap.BeginPass();
-  Disable(GL_SCISSOR_TEST);
+  BindFramebuffer(GL_FRAMEBUFFER, _shadowMap.Framebuffer());
+  Viewport(0, 0, _shadowMap.Size(), _shadowMap.Size());
+  if (texels) {
+    Enable(GL_SCISSOR_TEST);
+    Scissor(texels->x0, texels->y0, texels->x1 - texels->x0, texels->y1 - texels->y0);
+  } else {
+    Disable(GL_SCISSOR_TEST);
+  }
+  DepthMask(GL_TRUE);
+  Clear(GL_DEPTH_BUFFER_BIT);
   Disable(GL_BLEND);
   Enable(GL_DEPTH_TEST);
   DepthFunc(GL_LESS);
-  DepthMask(GL_TRUE);
   // The faces turned away from the light go into the map: lit surfaces then lie well in front of the
   // depth they are compared with, which keeps them free of acne without a large bias.
   Enable(GL_CULL_FACE);
@@ -134,17 +164,17 @@ void ScenePass::UpdateShadows(DrawList& list, const Light* light, const RenderSe
     DrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
   }
   Disable(GL_POLYGON_OFFSET_FILL);
+  Disable(GL_SCISSOR_TEST);
   CullFace(GL_BACK);
   BindVertexArray(0);
   BindFramebuffer(GL_FRAMEBUFFER, 0);
-  _shadowSignature = signature;
-  _shadowValid = true;
   stats.shadowMapRedrawn = true;
   stats.shadowCasters = static_cast<int>(order.size());
 }
 
 void ScenePass::DrawCamera(DrawList& list, const Camera& camera, const Light* light, const RenderSettings& settings,
-                           Vec4 screenArea, RenderStats& stats) {
+                           Vec4 screenArea, RenderStats& stats, const PixelRect* part,
+                           const std::vector<char>* only) {
   const Vec4 rect = camera.PixelRect();
   const auto x = static_cast<GLint>(std::lround(screenArea.x + rect.x));
   const auto y = static_cast<GLint>(std::lround(screenArea.y + rect.y));
@@ -153,7 +183,16 @@ void ScenePass::DrawCamera(DrawList& list, const Camera& camera, const Light* li
   if (width <= 0 || height <= 0) return;
   Viewport(x, y, width, height);
   Enable(GL_SCISSOR_TEST);
-  Scissor(x, y, width, height);
+  if (part) {
+    const PixelRect drawn = part->Intersected({x, y, x + width, y + height});
+    if (drawn.IsEmpty()) {
+      Disable(GL_SCISSOR_TEST);
+      return;
+    }
+    Scissor(drawn.x0, drawn.y0, drawn.x1 - drawn.x0, drawn.y1 - drawn.y0);
+  } else {
+    Scissor(x, y, width, height);
+  }
   const Color background = camera.backgroundColor;
   ClearColor(background.r, background.g, background.b, background.a);
   Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -161,7 +200,7 @@ void ScenePass::DrawCamera(DrawList& list, const Camera& camera, const Light* li
   const Mat4 view = camera.ViewMatrix();
   const Mat4 viewProjection = camera.ProjectionMatrix() * view;
   const Vec3 cameraPosition = camera.Owner().Position();
-  list.PrepareView(viewProjection, cameraPosition);
+  list.PrepareView(viewProjection, cameraPosition, only);
   const auto& items = list.Items();
   const auto& order = list.ViewOrder();
   stats.culled = static_cast<int>(items.size() - order.size());
@@ -189,7 +228,7 @@ void ScenePass::DrawCamera(DrawList& list, const Camera& camera, const Light* li
   const float ambient = std::max(settings.ambientIntensity, 0.0f);
   program.Set("uAmbientSky", Linear(settings.ambientSkyColor) * ambient);
   program.Set("uAmbientGround", Linear(settings.ambientGroundColor) * ambient);
-  const bool shadows = _shadowValid && light;
+  const bool shadows = _shadowsOn && _shadowValid && light;
   program.Set("uNormalOffset", shadows ? light->shadowNormalBias * _shadowView.texelSize : 0.0f);
   program.Set("uShadowMap", 1);
   ActiveTexture(GL_TEXTURE1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/redraw_plan.h"
 #include "engine/render/gl/gpu_mesh_cache.h"
 #include "engine/render/gl/render_stats.h"
 #include "engine/render/gl/shader_program.h"
@@ -31,16 +32,28 @@ class ScenePass {
   ScenePass& operator=(const ScenePass&) = delete;
 
   bool Init();  // builds the programs; false, logged, if the driver rejects them
-  // Brings the shadow map up to date for this frame (no light or shadows off: none is used).
-  void UpdateShadows(DrawList& list, const Light* light, const RenderSettings& settings, RenderStats& stats);
-  // Clears the camera's part of the screen area and draws the view into the bound framebuffer.
+  // Fits the key light's shadow map to this frame's receivers and casters (no light, shadows off or
+  // nothing to fit: no map is used).
+  void FitShadows(const DrawList& list, const Light* light, const RenderSettings& settings);
+  const ShadowView* Shadows() const { return _shadowsOn ? &_shadowView : nullptr; }  // the fitted view in use
+  int ShadowMapSize() const { return _shadowMap.Size(); }
+  // Brings the whole shadow map up to date for this frame's casters (after FitShadows).
+  void UpdateShadows(DrawList& list, RenderStats& stats);
+  // Draws only `texels` of the map again, from the casters over them. The map must show the frame
+  // before's casters; false when it does not, and the caller draws the map whole.
+  bool UpdateShadowsIn(DrawList& list, const PixelRect& texels, const std::vector<char>& casters, RenderStats& stats);
+  // Clears the camera's part of the screen area and draws the view into the bound framebuffer; with
+  // `part` (framebuffer pixels) only those pixels, from the items `only` flags.
   void DrawCamera(DrawList& list, const Camera& camera, const Light* light, const RenderSettings& settings,
-                  Vec4 screenArea, RenderStats& stats);
+                  Vec4 screenArea, RenderStats& stats, const PixelRect* part = nullptr,
+                  const std::vector<char>* only = nullptr);
   void Sweep() { _meshes.Sweep(); }  // frees the buffers of meshes that are gone
   std::size_t MeshCount() const { return _meshes.Count(); }
 
  private:
   void UploadInstances(const DrawList& list, const std::vector<std::size_t>& order);
+  std::uint64_t ShadowSignature(DrawList& list) const;  // of what the casters put into the map
+  void DrawShadowMap(DrawList& list, const PixelRect* texels, RenderStats& stats);
 
   ShaderProgram _standard;
   ShaderProgram _shadow;
@@ -48,7 +61,8 @@ class ScenePass {
   ShadowMap _shadowMap;
   ShadowView _shadowView;
   std::uint64_t _shadowSignature = 0;  // of what the shadow map shows now
-  bool _shadowValid = false;
+  bool _shadowValid = false;  // the map holds the casters of _shadowSignature
+  bool _shadowsOn = false;     // this frame uses a map
   float _shadowStrength = 0.0f;
   std::vector<unsigned char> _instanceBytes;
   GLuint _instanceBuffer = 0;

@@ -50,10 +50,4 @@ bool ShadowMap::Prepare(int size) {
   return true;
 }
 
-void ShadowMap::BeginPass() const {
-  BindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-  Viewport(0, 0, _size, _size);
-  Clear(GL_DEPTH_BUFFER_BIT);
-}
-
 }  // namespace engine::gl

@@ -14,7 +14,7 @@ class ShadowMap {
   ShadowMap& operator=(const ShadowMap&) = delete;
 
   bool Prepare(int size);  // (re)makes the map at this size; false, logged, if the driver refuses it
-  void BeginPass() const;  // binds the framebuffer, sets the viewport and clears the depth
+  GLuint Framebuffer() const { return _framebuffer; }  // draws into the map's depth
   GLuint Texture() const { return _texture; }
   int Size() const { return _size; }
   int Generation() const { return _generation; }  // grows each time the texture is made anew

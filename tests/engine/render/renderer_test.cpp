@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/render/overlay_list.h"
@@ -235,6 +236,48 @@ TEST_F(RendererTest, AStillSceneReusesItsImageUntilSomethingChanges) {
   EXPECT_FALSE(GetRenderer().Stats().sceneFromCache);
   EXPECT_FALSE(GetRenderer().Stats().shadowMapRedrawn);
   EXPECT_GT(PixelAt(first.Position() + Vec3(0.0f, kHeadY, 0.0f)).b, 0.8f);
+}
+
+// A pin held up and carried across the others, as a drag does: each frame draws only what changed over the
+// last image, and each must be the very image that drawing the frame whole gives.
+TEST_F(RendererTest, AFrameDrawnInPartIsTheFrameDrawnWhole) {
+  Show(BuildThirtyPins, 2);  // drawn, then kept
+  SceneObject& held = *GetRuntime().FindObject("First");
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Step steps[] = {
+      {"lifted", [&] { held.Translate({0.0f, 1.2f, 0.0f}); }},
+      {"carried over its neighbour", [&] { held.Translate({0.6f, 0.0f, 0.3f}); }},
+      {"carried further", [&] { held.Translate({0.5f, 0.0f, 0.2f}); }},
+      {"turned", [&] { held.Rotate({1.0f, 0.0f, 0.0f}, 25.0f); }},
+      {"set down in a gap", [&] { held.SetPosition({-2.0f, 0.0f, -1.5f}); }},
+      {"another one glows", [&] {
+         GetRuntime().FindObjectsOfType<MeshRenderer>().back()->material()->SetColor("_EmissionColor",
+                                                                                      Color(0.0f, 0.4f, 0.8f));
+       }},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    Frame();
+    ASSERT_GT(GetRenderer().Stats().redrawnPixels, 0) << step.what << ": drawn in part";
+    EXPECT_LT(GetRenderer().Stats().redrawnPixels, 540L * 960L / 4) << step.what;
+    const Image part = GetRenderer().ReadPixels();
+
+    GetRenderer().SetSceneCacheEnabled(false);
+    Frame();
+    EXPECT_EQ(GetRenderer().Stats().redrawnPixels, -1) << step.what << ": drawn whole";
+    const Image whole = GetRenderer().ReadPixels();
+    ASSERT_EQ(part.rgba.size(), whole.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < part.rgba.size(); ++i) differing += part.rgba[i] != whole.rgba[i];
+    EXPECT_EQ(differing, 0u) << step.what;
+
+    GetRenderer().SetSceneCacheEnabled(true);
+    Frame();  // drawn whole again, and then kept
+    Frame();
+  }
 }
 
 TEST_F(RendererTest, GpuMeshesOfRemovedObjectsAreFreed) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/render/shadow_view.h"
 
@@ -45,19 +46,41 @@ TEST(ShadowView, APointAndWhereItsShadowFallsShareAMapTexel) {
   EXPECT_NEAR((b.z - a.z) * view.depthRange, glm::distance(head, shadow), 1e-3f);
 }
 
-TEST(ShadowView, StaysOnWholeTexelsAndKeepsItsFitWhileCastersMove) {
+TEST(ShadowView, StaysOnWholeTexelsAndKeepsItsFitWhileThingsMoveALittle) {
   const int size = 1024;
   const ShadowView before = ShadowView::Fit(kLight, kBoard, kPins, size);
-  MeshBounds moved = kPins;
-  moved.max += Vec3(0.3f, 0.2f, 0.3f);  // a pin lifted and dragged
-  const ShadowView after = ShadowView::Fit(kLight, kBoard, moved, size);
-  const Vec3 probe(0.37f, 0.0f, -1.3f);
-  EXPECT_NEAR(ToMap(before, probe).x, ToMap(after, probe).x, 1e-6f);
-  EXPECT_NEAR(ToMap(before, probe).y, ToMap(after, probe).y, 1e-6f);
   // The world origin is the light-space origin, so whole texels land on whole map coordinates.
-  const Vec3 origin = ToMap(after, Vec3(0.0f)) * static_cast<float>(size);
+  const Vec3 origin = ToMap(before, Vec3(0.0f)) * static_cast<float>(size);
   EXPECT_NEAR(origin.x, std::round(origin.x), 1e-2f);
   EXPECT_NEAR(origin.y, std::round(origin.y), 1e-2f);
+
+  MeshBounds lifted = kPins;
+  lifted.max += Vec3(0.3f, 1.5f, 0.3f);  // a pin held up and dragged
+  MeshBounds board = kBoard;
+  board.min.x += 0.2f;  // a receiver gone from the edge
+  for (const auto& [casters, receivers] : {std::pair{lifted, kBoard}, std::pair{kPins, board}}) {
+    const ShadowView after = ShadowView::Fit(kLight, receivers, casters, size, &before);
+    EXPECT_EQ(after.viewProjection, before.viewProjection) << "every shadow already drawn stays valid";
+  }
+}
+
+TEST(ShadowView, RefitsWhenThingsLeaveTheLastFitOrItIsMuchTooLarge) {
+  const ShadowView before = ShadowView::Fit(kLight, kBoard, kPins, 1024);
+  MeshBounds wider = kBoard;
+  wider.max.x += 2.0f;
+  MeshBounds higher = kPins;
+  higher.max.y += 6.0f;
+  MeshBounds smaller{{-0.5f, -0.35f, -0.5f}, {0.5f, 0.0f, 0.5f}};
+  const struct {
+    const char* what;
+    MeshBounds receivers, casters;
+  } cases[] = {{"a receiver outside", wider, kPins}, {"a caster above", kBoard, higher},
+               {"a far smaller board", smaller, smaller}};
+  for (const auto& c : cases) {
+    const ShadowView after = ShadowView::Fit(kLight, c.receivers, c.casters, 1024, &before);
+    EXPECT_NE(after.viewProjection, before.viewProjection) << c.what;
+    EXPECT_EQ(after.viewProjection, ShadowView::Fit(kLight, c.receivers, c.casters, 1024).viewProjection) << c.what;
+  }
 }
 
 TEST(ShadowView, NothingToFitGivesNoView) {
