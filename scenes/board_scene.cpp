@@ -233,13 +233,18 @@ float Grain(float x, float y) {
 
 // The board plate, y-up like the engine's shapes: its face a fine grid tinted by the grain, bevelled edges
 // and walls. No bottom: nothing ever sees it, and the plate only receives shadows.
-engine::MeshRef WoodPlate(float width, float length, float thickness, float bevel) {
+// The plate's grained face comes in bands across the board, each its own mesh: a frame that draws only a
+// part of the screen again (a dragged pin) then works through the bands there, not the whole face. The
+// last mesh is the plate's bevelled sides.
+std::vector<engine::MeshRef> WoodPlate(float width, float length, float thickness, float bevel) {
   constexpr float kStepX = 0.1f;  // the grain's lines need about six vertices across each
   constexpr float kStepY = 0.3f;
+  constexpr int kRowsPerBand = 4;
   const float hw = 0.5f * width - bevel;
   const float hl = 0.5f * length - bevel;
   const int columns = static_cast<int>(std::ceil(2.0f * hw / kStepX));
   const int rows = static_cast<int>(std::ceil(2.0f * hl / kStepY));
+  std::vector<engine::MeshRef> meshes;
   engine::MeshBuilder builder;
   auto tint = [&](float x, float y) {
     const float shade = Grain(x, y);
@@ -248,17 +253,27 @@ engine::MeshRef WoodPlate(float width, float length, float thickness, float beve
   std::vector<std::uint32_t> previous;
   for (int j = 0; j <= rows; ++j) {
     const float y = -hl + 2.0f * hl * static_cast<float>(j) / static_cast<float>(rows);
-    std::vector<std::uint32_t> current;
-    for (int i = 0; i <= columns; ++i) {
-      const float x = -hw + 2.0f * hw * static_cast<float>(i) / static_cast<float>(columns);
-      tint(x, y);
-      current.push_back(builder.AddVertex({x, 0.0f, -y}, {0, 1, 0}, {0.5f + 0.5f * x / hw, 0.5f + 0.5f * y / hl}));
-    }
+    auto addRow = [&] {
+      std::vector<std::uint32_t> row;
+      for (int i = 0; i <= columns; ++i) {
+        const float x = -hw + 2.0f * hw * static_cast<float>(i) / static_cast<float>(columns);
+        tint(x, y);
+        row.push_back(builder.AddVertex({x, 0.0f, -y}, {0, 1, 0}, {0.5f + 0.5f * x / hw, 0.5f + 0.5f * y / hl}));
+      }
+      return row;
+    };
+    std::vector<std::uint32_t> current = addRow();
     if (j > 0)
       for (int i = 0; i < columns; ++i) {
         const auto a = static_cast<std::size_t>(i);
         builder.AddQuad(previous[a], previous[a + 1], current[a + 1], current[a]);
       }
+    if (j > 0 && (j % kRowsPerBand == 0 || j == rows)) {
+      // The band ends here; the next one starts from the same vertices, so the face has no seams.
+      meshes.push_back(FaceCamera(builder.Build("Board Plate"), 0.0f));
+      builder = engine::MeshBuilder();
+      if (j < rows) current = addRow();
+    }
     previous = std::move(current);
   }
   // The four sides, each a bevel strip above a wall, walking around the plate (as meshes::Board does).
@@ -281,7 +296,8 @@ engine::MeshRef WoodPlate(float width, float length, float thickness, float beve
         {{p1.x, -bevel, -p1.y}, {p1.x, -thickness, -p1.y}, {p0.x, -thickness, -p0.y}, {p0.x, -bevel, -p0.y}},
         {out.x, 0.0f, -out.y});
   }
-  return FaceCamera(builder.Build("Board Plate"), 0.0f);
+  meshes.push_back(FaceCamera(builder.Build("Board Plate Sides"), 0.0f));
+  return meshes;
 }
 
 engine::MaterialRef Lit(const char* name, Color color, float glossiness) {
@@ -389,8 +405,12 @@ float ColumnX(int slot) {
 
 void BuildPlate(engine::Runtime& runtime, const Look& look) {
   const float length = kPlateTop - kPlateBottom;
-  Visual(runtime, "Board Plate", nullptr, WoodPlate(2.0f * kPlateHalfWidth, length, kPlateThickness, kPlateBevel),
-         look.wood, {0.0f, 0.5f * (kPlateTop + kPlateBottom), kSurfaceZ}, false);
+  std::vector<engine::MeshRef> parts = WoodPlate(2.0f * kPlateHalfWidth, length, kPlateThickness, kPlateBevel);
+  SceneObject& plate =
+      Visual(runtime, "Board Plate", nullptr, parts.back(), look.wood, {0.0f, 0.5f * (kPlateTop + kPlateBottom), kSurfaceZ}, false);
+  parts.pop_back();
+  for (std::size_t band = 0; band < parts.size(); ++band)
+    Visual(runtime, "Board Plate Band " + std::to_string(band), &plate, parts[band], look.wood, Vec3(0.0f), false);
 
   // Darker inlays under the code row and the palette.
   auto inlay = [&](const char* name, float x0, float x1, float y0, float y1) {

@@ -143,6 +143,8 @@ void Renderer::OnRender(Runtime& runtime) {
     _before = {};
   }
   DrawOverlays(runtime);
+  // After the first frames, not before the first one: the start stays as quick as it can be.
+  if (++_framesDrawn == 2 && _cacheEnabled) _cache->Warm({FramebufferWidth(), FramebufferHeight()});
   _drawList.Clear();  // keeps no mesh or material alive past its frame
 #ifndef NDEBUG
   gl::CheckErrors("the end of a frame");

@@ -91,6 +91,7 @@ class Renderer : public RuntimeSystem {
   int _framebufferHeight = 0;
   Vec4 _screenArea{0.0f};
   FrameState _before;  // what the frame before drew
+  long _framesDrawn = 0;
   DrawList _drawList;
   RenderStats _stats;
   std::unique_ptr<gl::ScenePass> _scene;

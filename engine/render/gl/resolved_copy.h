@@ -22,9 +22,9 @@ class ResolvedCopy {
   GLuint Framebuffer() const { return _framebuffer; }  // to read from
   GLuint Texture() const { return _texture; }          // to draw from
   bool IsBroken() const { return _broken; }            // the driver refused; do without it
+  bool Prepare(int width, int height);                 // the copy's texture at this size (Resolve does it too)
 
  private:
-  bool Prepare(int width, int height);
   void Release();
   GLuint _framebuffer = 0;
   GLuint _texture = 0;

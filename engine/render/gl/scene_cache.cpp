@@ -41,17 +41,33 @@ SceneCache::~SceneCache() {
   if (IsLoaded() && _vertexArray) DeleteVertexArrays(1, &_vertexArray);
 }
 
+bool SceneCache::Build() {
+  if (_program.IsValid()) return true;
+  if (_failed || !_program.Build("SceneCopy", kCopyVertexShader, kCopyFragmentShader)) {
+    _failed = true;
+    return false;
+  }
+  GenVertexArrays(1, &_vertexArray);
+  return true;
+}
+
+void SceneCache::Warm(glm::ivec2 framebufferSize) {
+  if (!Build() || !_copy.Prepare(framebufferSize.x, framebufferSize.y)) return;
+  // A draw with nothing to cover: the driver readies the program for drawing (a software rasteriser
+  // compiles it to machine code here), and no pixel changes.
+  const bool valid = _valid;
+  const Vec4 area = _area;
+  _area = {0.0f, 0.0f, static_cast<float>(framebufferSize.x), static_cast<float>(framebufferSize.y)};
+  DrawRects({{0, 0, 0, 0}}, true);
+  _area = area;
+  _valid = valid;
+  // The resolve too: one pixel of a copy that holds no image yet.
+  if (!_valid) _copy.Resolve(0, 0, 1, 1, framebufferSize.x, framebufferSize.y);
+}
+
 bool SceneCache::Capture(Vec4 area, glm::ivec2 framebufferSize) {
   _valid = false;
-  if (_failed) return false;
-  if (!_program.IsValid()) {
-    // Built on the first capture: a frame that never repeats itself never pays for it.
-    if (!_program.Build("SceneCopy", kCopyVertexShader, kCopyFragmentShader)) {
-      _failed = true;
-      return false;
-    }
-    GenVertexArrays(1, &_vertexArray);
-  }
+  if (!Build()) return false;
   const PixelArea pixels = Pixels(area);
   if (!_copy.Resolve(pixels.x, pixels.y, pixels.width, pixels.height, framebufferSize.x, framebufferSize.y)) {
     _failed = _copy.IsBroken();
@@ -94,7 +110,7 @@ void SceneCache::DrawAround(const PixelRect& hole) {
              {cut.x1, cut.y0, all.x1, cut.y1}});
 }
 
-void SceneCache::DrawRects(std::initializer_list<PixelRect> rects) {
+void SceneCache::DrawRects(std::initializer_list<PixelRect> rects, bool evenEmpty) {
   const PixelArea area = Pixels(_area);
   Viewport(area.x, area.y, area.width, area.height);
   Disable(GL_DEPTH_TEST);
@@ -109,7 +125,7 @@ void SceneCache::DrawRects(std::initializer_list<PixelRect> rects) {
   const Vec2 origin(static_cast<float>(area.x), static_cast<float>(area.y));
   const Vec2 size(static_cast<float>(area.width), static_cast<float>(area.height));
   for (const PixelRect& rect : rects) {
-    if (rect.IsEmpty()) continue;
+    if (rect.IsEmpty() && !evenEmpty) continue;
     // Edges on pixel borders: the rectangle covers every sample of its pixels and none of the others.
     const Vec2 low = (Vec2(static_cast<float>(rect.x0), static_cast<float>(rect.y0)) - origin) / size * 2.0f - 1.0f;
     const Vec2 high = (Vec2(static_cast<float>(rect.x1), static_cast<float>(rect.y1)) - origin) / size * 2.0f - 1.0f;

@@ -40,9 +40,13 @@ class SceneCache {
   // every sample around the hole back to the image.
   void DrawAround(const PixelRect& hole);
   void Invalidate() { _valid = false; }  // forgets the image (the next frame is drawn)
+  // Makes the copy ready ahead of its first use (the program, the texture), so that the first frame
+  // that keeps its image is no slower than the others; draws nothing.
+  void Warm(glm::ivec2 framebufferSize);
 
  private:
-  void DrawRects(std::initializer_list<PixelRect> rects);
+  bool Build();  // the copy program; false, for good, if the driver refuses it
+  void DrawRects(std::initializer_list<PixelRect> rects, bool evenEmpty = false);
 
   ResolvedCopy _copy;
   GLuint _vertexArray = 0;
