@@ -6,25 +6,12 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "engine/render/digest.h"
 #include "engine/render/shadow_view.h"
 
 namespace engine {
 
 namespace {
-
-// FNV-1a over the bytes of plain values.
-class Digest {
- public:
-  template <class T>
-  void Add(const T& value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) _hash = (_hash ^ bytes[i]) * 1099511628211ull;
-  }
-  std::uint64_t Value() const { return _hash; }
-
- private:
-  std::uint64_t _hash = 1469598103934665603ull;
-};
 
 std::array<Vec3, 8> Corners(const MeshBounds& box) {
   std::array<Vec3, 8> corners;
@@ -199,6 +186,10 @@ FrameState MakeFrameState(const DrawList& list, std::uint64_t settingDigest, con
   }
   std::sort(state.items.begin(), state.items.end(),
             [](const ItemState& a, const ItemState& b) { return a.key < b.key; });
+  Digest casters;
+  for (const ItemState& item : state.items)
+    if (item.shadow != 0) casters.Add(item.shadow);
+  state.casters = casters.Value();
   return state;
 }
 

@@ -54,6 +54,7 @@ struct ItemState {
 struct FrameState {
   std::uint64_t setting = 0;  // digest of what touches every pixel
   std::vector<ItemState> items;  // sorted by key
+  std::uint64_t casters = 0;  // digest of what all casters put into the shadow map
   Mat4 viewProjection{1.0f};  // world → clip space of the camera
   PixelRect viewport;         // the camera's pixels in the framebuffer
   bool shadows = false;       // a shadow map is in use

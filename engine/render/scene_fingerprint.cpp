@@ -1,32 +1,13 @@
 #include "engine/render/scene_fingerprint.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/digest.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
 
 namespace engine {
-
-namespace {
-
-// FNV-1a: fast, and any change of a byte changes the digest.
-class Digest {
- public:
-  template <class T>
-  void Add(const T& value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) _hash = (_hash ^ bytes[i]) * 1099511628211ull;
-  }
-  std::uint64_t Value() const { return _hash; }
-
- private:
-  std::uint64_t _hash = 1469598103934665603ull;
-};
-
-}  // namespace
 
 std::uint64_t SettingFingerprint(const Camera* camera, const Light* light, const RenderSettings* settings,
                                  Vec4 screenArea) {

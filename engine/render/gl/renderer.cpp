@@ -128,7 +128,7 @@ void Renderer::OnRender(Runtime& runtime) {
       drawn = DrawPart(now, plan, *camera, light, settings, area);
     }
     if (!drawn) {
-      _scene->UpdateShadows(_drawList, _stats);
+      _scene->UpdateShadows(_drawList, now.casters, _stats);
       _scene->DrawCamera(_drawList, *camera, light, settings, area, _stats);
       // Kept once a frame changed little from the one before: a scene that changes much every frame (or
       // only the first, busiest frame) never pays for the copy.
@@ -159,7 +159,7 @@ bool Renderer::DrawPart(const FrameState& now, const RedrawPlan& plan, const Cam
   if (!plan.texels.IsEmpty())
     for (std::size_t i = 0; i < items.size(); ++i)
       casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
-  if (!_scene->UpdateShadowsIn(_drawList, plan.texels, casters, _stats)) return false;
+  if (!_scene->UpdateShadowsIn(_drawList, now.casters, plan.texels, casters, _stats)) return false;
   if (!plan.pixels.IsEmpty()) {
     std::vector<char> over(items.size(), 0);
     for (std::size_t i = 0; i < items.size(); ++i)

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/digest.h"
 #include "engine/render/gl/shader_sources.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
@@ -22,13 +23,6 @@ namespace {
 
 Vec3 Linear(Color color) {
   return {GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b)};
-}
-
-// FNV-1a: a cheap fingerprint of what the shadow map shows.
-constexpr std::uint64_t kFingerprintBasis = 1469598103934665603ull;
-void Fingerprint(std::uint64_t& hash, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
 }
 
 InstanceData MakeInstance(const Mat4& world) {
@@ -95,23 +89,17 @@ void ScenePass::FitShadows(const DrawList& list, const Light* light, const Rende
   _shadowsOn = _shadowView.valid && _shadowMap.Prepare(size);
 }
 
-std::uint64_t ScenePass::ShadowSignature(DrawList& list) const {
-  std::uint64_t signature = kFingerprintBasis;
-  Fingerprint(signature, glm::value_ptr(_shadowView.viewProjection), sizeof(Mat4));
-  const int generation = _shadowMap.Generation();
-  Fingerprint(signature, &generation, sizeof generation);
-  for (const DrawItem& item : list.Items()) {
-    if (!item.castShadows || item.transparent) continue;
-    const std::uint64_t mesh[2] = {item.mesh->Id(), item.mesh->Revision()};
-    Fingerprint(signature, mesh, sizeof mesh);
-    Fingerprint(signature, glm::value_ptr(item.world), sizeof(Mat4));
-  }
-  return signature;
+std::uint64_t ScenePass::ShadowSignature(std::uint64_t casters) const {
+  Digest signature;
+  signature.Add(_shadowView.viewProjection);
+  signature.Add(_shadowMap.Generation());
+  signature.Add(casters);
+  return signature.Value();
 }
 
-void ScenePass::UpdateShadows(DrawList& list, RenderStats& stats) {
+void ScenePass::UpdateShadows(DrawList& list, std::uint64_t casters, RenderStats& stats) {
   if (!_shadowsOn) return;
-  const std::uint64_t signature = ShadowSignature(list);
+  const std::uint64_t signature = ShadowSignature(casters);
   if (_shadowValid && signature == _shadowSignature) return;  // the map shows this already
   list.PrepareShadowCasters();
   DrawShadowMap(list, nullptr, stats);
@@ -119,14 +107,14 @@ void ScenePass::UpdateShadows(DrawList& list, RenderStats& stats) {
   _shadowValid = true;
 }
 
-bool ScenePass::UpdateShadowsIn(DrawList& list, const PixelRect& texels, const std::vector<char>& casters,
-                                RenderStats& stats) {
+bool ScenePass::UpdateShadowsIn(DrawList& list, std::uint64_t casters, const PixelRect& texels,
+                                const std::vector<char>& over, RenderStats& stats) {
   if (!_shadowsOn) return true;
   if (!_shadowValid) return false;
-  const std::uint64_t signature = ShadowSignature(list);
+  const std::uint64_t signature = ShadowSignature(casters);
   if (signature == _shadowSignature) return true;
   if (texels.IsEmpty()) return false;  // the casters changed where the caller saw no change
-  list.PrepareShadowCasters(&casters);
+  list.PrepareShadowCasters(&over);
   DrawShadowMap(list, &texels, stats);
   _shadowSignature = signature;
   return true;
@@ -203,7 +191,7 @@ void ScenePass::DrawCamera(DrawList& list, const Camera& camera, const Light* li
   list.PrepareView(viewProjection, cameraPosition, only);
   const auto& items = list.Items();
   const auto& order = list.ViewOrder();
-  stats.culled = static_cast<int>(items.size() - order.size());
+  if (!only) stats.culled = static_cast<int>(items.size() - order.size());  // a part leaves out more
   if (order.empty()) {
     Disable(GL_SCISSOR_TEST);
     return;

@@ -37,11 +37,13 @@ class ScenePass {
   void FitShadows(const DrawList& list, const Light* light, const RenderSettings& settings);
   const ShadowView* Shadows() const { return _shadowsOn ? &_shadowView : nullptr; }  // the fitted view in use
   int ShadowMapSize() const { return _shadowMap.Size(); }
-  // Brings the whole shadow map up to date for this frame's casters (after FitShadows).
-  void UpdateShadows(DrawList& list, RenderStats& stats);
-  // Draws only `texels` of the map again, from the casters over them. The map must show the frame
+  // Brings the whole shadow map up to date for this frame's casters (after FitShadows); `casters`: the
+  // digest of what they put into the map (FrameState::casters).
+  void UpdateShadows(DrawList& list, std::uint64_t casters, RenderStats& stats);
+  // Draws only `texels` of the map again, from the casters `over` flags. The map must show the frame
   // before's casters; false when it does not, and the caller draws the map whole.
-  bool UpdateShadowsIn(DrawList& list, const PixelRect& texels, const std::vector<char>& casters, RenderStats& stats);
+  bool UpdateShadowsIn(DrawList& list, std::uint64_t casters, const PixelRect& texels, const std::vector<char>& over,
+                       RenderStats& stats);
   // Clears the camera's part of the screen area and draws the view into the bound framebuffer; with
   // `part` (framebuffer pixels) only those pixels, from the items `only` flags.
   void DrawCamera(DrawList& list, const Camera& camera, const Light* light, const RenderSettings& settings,
@@ -52,7 +54,7 @@ class ScenePass {
 
  private:
   void UploadInstances(const DrawList& list, const std::vector<std::size_t>& order);
-  std::uint64_t ShadowSignature(DrawList& list) const;  // of what the casters put into the map
+  std::uint64_t ShadowSignature(std::uint64_t casters) const;  // of what the map shows with these casters
   void DrawShadowMap(DrawList& list, const PixelRect* texels, RenderStats& stats);
 
   ShaderProgram _standard;
