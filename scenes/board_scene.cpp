@@ -117,6 +117,7 @@ constexpr float kSocketRadius = 0.47f;
 constexpr float kPlateHalfWidth = 4.35f;
 constexpr float kPlateBottom = -7.95f;
 constexpr float kPlateTop = 6.72f;  // below the banner strip (6.77 on a 9:16 screen)
+constexpr float kFadeInSeconds = 0.2f;  // the board comes in from the background colour, no frame drawing it all
 constexpr float kPlateThickness = 0.5f;
 constexpr float kPlateBevel = 0.14f;
 const Color kWood{0.64f, 0.42f, 0.24f};
@@ -591,6 +592,7 @@ void BuildBoardScene(engine::Runtime& runtime) {
   settings.ambientGroundColor = kAmbientGround;
   settings.ambientIntensity = kAmbientIntensity;
   settings.shadowMapSize = kShadowMapSize;
+  settings.fadeInSeconds = kFadeInSeconds;
 
   SceneObject& cameraObject = runtime.CreateObject("Main Camera");
   cameraObject.SetPosition(kCameraPosition);  // no rotation: it looks along +z

@@ -187,6 +187,7 @@ void BuildBackdrop(const Builder& b) {
   render.ambientSkyColor = Color(0.70f, 0.74f, 0.95f);
   render.ambientGroundColor = Color(0.25f, 0.22f, 0.35f);
   render.ambientIntensity = 1.0f;
+  render.fadeInSeconds = 0.0f;  // shown at once, also at the start
 
   SceneObject& cameraObject = b.runtime.CreateObject("Main Camera");
   cameraObject.SetPosition({0.0f, 0.0f, s.backdropDepth - s.cameraDistance});

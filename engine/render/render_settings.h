@@ -14,6 +14,10 @@ class RenderSettings : public RuntimeSystem {
   Color ambientGroundColor{0.36f, 0.33f, 0.30f, 1.0f};
   float ambientIntensity = 1.0f;  // multiplies both
   int shadowMapSize = 1024;       // texels on a side of the key light's shadow map (256..4096)
+  // A scene loaded while this is above 0 shows its 3D image only once the image is whole, and fades it in
+  // over these real seconds from the camera's background colour. The renderer draws that first image in
+  // bands over a few frames meanwhile, so no frame of the switch draws the whole scene at once.
+  float fadeInSeconds = 0.0f;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -70,6 +71,8 @@ void Renderer::SetSceneCacheEnabled(bool enabled) {
   _cacheEnabled = enabled;
   if (_cache) _cache->Invalidate();
   _before = {};
+  _building = false;
+  _veil = 0.0f;
 }
 
 std::size_t Renderer::GpuMeshCount() const {
@@ -120,7 +123,10 @@ void Renderer::OnRender(Runtime& runtime) {
     const RedrawPlan plan = PlanRedraw(_before, now);
     const bool cached = _cacheEnabled && _cache->IsValid() && _cache->Area() == area;
     bool drawn = false;
-    if (cached && plan.kind == RedrawPlan::Kind::kNothing) {
+    if (_building && _cacheEnabled) {
+      DrawBand(now, plan, *camera, light, settings, area);
+      drawn = true;
+    } else if (cached && plan.kind == RedrawPlan::Kind::kNothing) {
       _cache->Draw();
       _stats.sceneFromCache = true;
       drawn = true;
@@ -137,19 +143,111 @@ void Renderer::OnRender(Runtime& runtime) {
       else
         _cache->Invalidate();
     }
+    if (!_building && _veil > 0.0f) {
+      DrawVeil(*camera, _veil);
+      _veil -= runtime.GetClock().UnscaledDeltaTime() / std::max(_fadeSeconds, 1e-3f);
+    }
     _before = std::move(now);
   } else {
     _cache->Invalidate();
     _before = {};
+    _building = false;
   }
   DrawOverlays(runtime);
   // After the first frames, not before the first one: the start stays as quick as it can be.
-  if (++_framesDrawn == 2 && _cacheEnabled) _cache->Warm({FramebufferWidth(), FramebufferHeight()});
+  if (++_framesDrawn == 2) {
+    if (_cacheEnabled) _cache->Warm({FramebufferWidth(), FramebufferHeight()});
+    _scene->Warm(settings.shadowMapSize);
+  }
   _drawList.Clear();  // keeps no mesh or material alive past its frame
 #ifndef NDEBUG
   gl::CheckErrors("the end of a frame");
 #endif
   _frameInBackBuffer = true;
+}
+
+void Renderer::OnSceneLoaded(Runtime& runtime, int /*index*/) {
+  const RenderSettings* settings = runtime.FindSystem<RenderSettings>();
+  _fadeSeconds = settings ? settings->fadeInSeconds : 0.0f;
+  _building = _ready && _cacheEnabled && _fadeSeconds > 0.0f;
+  _builtTop = std::numeric_limits<int>::min();  // nothing of the new scene is drawn yet
+  _framesBuilding = 0;
+  _veil = _building ? 1.0f : 0.0f;
+}
+
+void Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                        const RenderSettings& settings, Vec4 area) {
+  const PixelRect& view = now.viewport;
+  const glm::ivec2 framebuffer{FramebufferWidth(), FramebufferHeight()};
+  if (!_cache->IsValid() || _cache->Area() != area || _builtTop == std::numeric_limits<int>::min()) {
+    if (!_cache->Begin(area, framebuffer)) {
+      _building = false;  // no kept image: the scene is simply drawn whole from now on
+      _veil = 0.0f;
+      _scene->UpdateShadows(_drawList, now.casters, _stats);
+      _scene->DrawCamera(_drawList, camera, light, settings, area, _stats);
+      return;
+    }
+    _builtTop = view.y0;
+  }
+  // A change all over starts the image again; a change in the rows already drawn is drawn there again.
+  if (plan.kind == RedrawPlan::Kind::kWhole) _builtTop = view.y0;
+  const PixelRect redo = plan.kind == RedrawPlan::Kind::kPart
+                             ? plan.pixels.Intersected({view.x0, view.y0, view.x1, _builtTop})
+                             : PixelRect{};
+  // The frame that builds the scene draws nothing more. Then the shadow map follows the casters, in part
+  // where it can, and a frame that draws all of it draws no band.
+  if (_framesBuilding++ == 0) {
+    DrawVeil(camera, 1.0f);
+    return;
+  }
+  bool wholeMap = true;
+  if (plan.kind == RedrawPlan::Kind::kPart) {
+    const auto& items = _drawList.Items();
+    std::vector<char> casters(items.size(), 0);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
+    wholeMap = !_scene->UpdateShadowsIn(_drawList, now.casters, plan.texels, casters, _stats);
+  }
+  if (wholeMap) {
+    _scene->UpdateShadows(_drawList, now.casters, _stats);
+    wholeMap = _stats.shadowMapRedrawn;
+  }
+  const int rows = wholeMap ? 0 : (view.y1 - view.y0 + 7) / 8;
+  const PixelRect band{view.x0, _builtTop, view.x1, std::min(view.y1, _builtTop + rows)};
+  _stats.redrawnPixels = 0;
+  for (const PixelRect& pixels : {redo, band}) {
+    if (pixels.IsEmpty()) continue;
+    const auto& items = _drawList.Items();
+    std::vector<char> over(items.size(), 0);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(pixels));
+    _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
+    _cache->Refresh(pixels, framebuffer);
+    _stats.redrawnPixels += pixels.Area();
+  }
+  _builtTop = band.y1;
+  DrawVeil(camera, 1.0f);
+  if (_builtTop >= view.y1) _building = false;  // whole: shown, fading in, from the next frame
+}
+
+void Renderer::DrawVeil(const Camera& camera, float opacity) {
+  if (opacity >= 1.0f) {
+    const Vec4 area = ScreenArea();
+    const Vec4 rect = camera.PixelRect();
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(static_cast<GLint>(std::lround(area.x + rect.x)), static_cast<GLint>(std::lround(area.y + rect.y)),
+                static_cast<GLsizei>(std::lround(rect.z)), static_cast<GLsizei>(std::lround(rect.w)));
+    const Color background = camera.backgroundColor;
+    gl::ClearColor(background.r, background.g, background.b, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    gl::Disable(GL_SCISSOR_TEST);
+    return;
+  }
+  if (!_canvas->Begin(ScreenArea())) return;
+  Color color = camera.backgroundColor;
+  color.a = std::clamp(opacity, 0.0f, 1.0f);
+  _canvas->FillRect(camera.PixelRect(), color);
+  _canvas->End();
 }
 
 bool Renderer::DrawPart(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,

@@ -15,6 +15,9 @@
 //     pin, a sliding lid) copies it back and draws only the pixels and shadow-map texels that changed
 //     (engine/render/redraw_plan.h); a frame that changed much is drawn whole. Each gives the same image.
 //     The overlays are drawn every frame.
+//   - A scene loaded while RenderSettings::fadeInSeconds is above 0 is first drawn into the kept image
+//     a band at a time (after the frame that builds it, an eighth of the view a frame, with whatever changes meanwhile), the view showing
+//     the camera's background colour; once the image is whole it fades in.
 //   - The multisampling is the window's (engine/sdl/window.h asks for 4×, and does without if refused).
 //
 // [SECTION] Surface
@@ -60,6 +63,7 @@ class Renderer : public RuntimeSystem {
 
   int Order() const override { return 100; }  // after systems that prepare the frame's view
   void OnRender(Runtime& runtime) override;   // the frame, as above
+  void OnSceneLoaded(Runtime& runtime, int index) override;  // starts the fade-in when asked for
 
   bool IsReady() const { return _ready; }  // GL loaded and the shaders built
   // The framebuffer's size and the screen area inside it (x, y, width, height in framebuffer pixels).
@@ -79,6 +83,10 @@ class Renderer : public RuntimeSystem {
 
  private:
   void DrawOverlays(Runtime& runtime);
+  // A band of the new scene's first image into the kept image, the view left in the background colour.
+  void DrawBand(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                const RenderSettings& settings, Vec4 area);
+  void DrawVeil(const Camera& camera, float opacity);  // the background colour over the 3D image
   // The changed part of the image over the last one; false: it cannot be drawn so, draw the whole.
   bool DrawPart(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                 const RenderSettings& settings, Vec4 area);
@@ -92,6 +100,11 @@ class Renderer : public RuntimeSystem {
   Vec4 _screenArea{0.0f};
   FrameState _before;  // what the frame before drew
   long _framesDrawn = 0;
+  bool _building = false;  // a new scene's first image is being drawn in bands
+  int _builtTop = 0;       // rows below this (framebuffer pixels) of the kept image show the scene
+  int _framesBuilding = 0;
+  float _veil = 0.0f;      // opacity of the background colour over the 3D image while it fades in
+  float _fadeSeconds = 0.0f;
   DrawList _drawList;
   RenderStats _stats;
   std::unique_ptr<gl::ScenePass> _scene;

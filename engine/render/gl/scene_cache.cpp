@@ -78,6 +78,14 @@ bool SceneCache::Capture(Vec4 area, glm::ivec2 framebufferSize) {
   return true;
 }
 
+bool SceneCache::Begin(Vec4 area, glm::ivec2 framebufferSize) {
+  _valid = false;
+  if (!Build() || !_copy.Prepare(framebufferSize.x, framebufferSize.y)) return false;
+  _area = area;
+  _valid = true;
+  return true;
+}
+
 bool SceneCache::Refresh(const PixelRect& pixels, glm::ivec2 framebufferSize) {
   if (!_valid) return false;
   if (pixels.IsEmpty()) return true;

@@ -32,6 +32,8 @@ class SceneCache {
   Vec4 Area() const { return _area; }      // where the image lies in the framebuffer
   // The screen area of the back buffer (framebufferSize: its size); false: not kept.
   bool Capture(Vec4 area, glm::ivec2 framebufferSize);
+  // Starts an image to be made up of Refresh() calls (its texels hold nothing until then).
+  bool Begin(Vec4 area, glm::ivec2 framebufferSize);
   // Only `pixels` (framebuffer pixels inside the area) of the back buffer, over the image held.
   bool Refresh(const PixelRect& pixels, glm::ivec2 framebufferSize);
   void Draw();                           // into the back buffer, where it was taken

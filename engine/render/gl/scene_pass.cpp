@@ -69,6 +69,51 @@ bool ScenePass::Init() {
   return true;
 }
 
+void ScenePass::Warm(int shadowMapSize) {
+  if (!_shadowMap.Prepare(std::clamp(shadowMapSize, 256, 4096))) return;
+  // One instance of one triangle, drawn through the same vertex layout as every mesh, squashed to a point
+  // by an all-zero model matrix: it covers nothing.
+  auto point = std::make_shared<Mesh>("Warm-up");
+  point->SetData({Vertex{}, Vertex{}, Vertex{}}, {0, 1, 2});
+  MeshRef mesh = point;
+  point.reset();
+  const InstanceData none{};
+  BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  BufferData(GL_ARRAY_BUFFER, sizeof none, &none, GL_STREAM_DRAW);
+  const GpuMeshCache::Entry& entry = _meshes.Get(mesh);
+  auto draw = [&] {
+    _meshes.Bind(entry, _instanceBuffer, 0);
+    DrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  };
+  // The shadow pass's state, as DrawShadowMap sets it.
+  BindFramebuffer(GL_FRAMEBUFFER, _shadowMap.Framebuffer());
+  Viewport(0, 0, _shadowMap.Size(), _shadowMap.Size());
+  Disable(GL_SCISSOR_TEST);
+  Disable(GL_BLEND);
+  Enable(GL_DEPTH_TEST);
+  DepthFunc(GL_LESS);
+  DepthMask(GL_TRUE);
+  Enable(GL_CULL_FACE);
+  CullFace(GL_FRONT);
+  Enable(GL_POLYGON_OFFSET_FILL);
+  _shadow.Use();
+  draw();
+  Disable(GL_POLYGON_OFFSET_FILL);
+  CullFace(GL_BACK);
+  // The camera pass's, with the map bound as it is when shadows are on.
+  BindFramebuffer(GL_FRAMEBUFFER, 0);
+  DepthFunc(GL_LEQUAL);
+  _standard.Use();
+  _standard.Set("uShadowMap", 1);
+  ActiveTexture(GL_TEXTURE1);
+  BindTexture(GL_TEXTURE_2D, _shadowMap.Texture());
+  ActiveTexture(GL_TEXTURE0);
+  draw();
+  BindVertexArray(0);
+  mesh.reset();
+  _meshes.Sweep();  // its buffers go at once
+}
+
 void ScenePass::UploadInstances(const DrawList& list, const std::vector<std::size_t>& order) {
   _instanceBytes.resize(order.size() * sizeof(InstanceData));
   for (std::size_t i = 0; i < order.size(); ++i) {

@@ -32,6 +32,10 @@ class ScenePass {
   ScenePass& operator=(const ScenePass&) = delete;
 
   bool Init();  // builds the programs; false, logged, if the driver rejects them
+  // Readies both passes for drawing with a shadow map of this size, drawing nothing: a software
+  // rasteriser compiles a program for the state it is drawn with, the first time it is (engine/render/gl/
+  // renderer.h calls it on an early frame, so the first scene with shadows does not pay for it).
+  void Warm(int shadowMapSize);
   // Fits the key light's shadow map to this frame's receivers and casters (no light, shadows off or
   // nothing to fit: no map is used).
   void FitShadows(const DrawList& list, const Light* light, const RenderSettings& settings);

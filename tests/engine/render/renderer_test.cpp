@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -278,6 +279,41 @@ TEST_F(RendererTest, AFrameDrawnInPartIsTheFrameDrawnWhole) {
     Frame();  // drawn whole again, and then kept
     Frame();
   }
+}
+
+// A scene that fades in: its image is drawn a band at a time under the background colour, no frame
+// drawing all of it, while a pin keeps moving; then it shows, and what shows is the image drawn whole.
+TEST_F(RendererTest, AFadingInSceneIsDrawnInBandsAndThenShowsTheWholeImage) {
+  GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.1f;
+  Show(
+      [](Runtime& runtime) {
+        BuildThirtyPins(runtime);
+        Camera::Main()->backgroundColor = Color(0.2f, 0.4f, 0.6f);
+      },
+      1);
+  SceneObject& moving = *GetRuntime().FindObject("First");
+  const Vec3 head(0.5f, kHeadY, 0.0f);  // a pin that stays, near the middle of the view
+  EXPECT_LT(std::abs(PixelAt(head).b - 0.6f), 0.02f) << "the first frame shows the background";
+  int frames = 1;
+  bool hidden = true;
+  while (hidden && frames < 40) {
+    moving.Translate({0.05f, 0.0f, 0.0f});
+    Frame();
+    ++frames;
+    const Color seen = PixelAt(head);
+    hidden = std::abs(seen.r - 0.2f) + std::abs(seen.g - 0.4f) + std::abs(seen.b - 0.6f) < 0.03f;
+    if (hidden) {
+      EXPECT_LT(GetRenderer().Stats().redrawnPixels, 540L * 960L / 4) << "frame " << frames;
+    }
+  }
+  EXPECT_FALSE(hidden) << "the scene never showed";
+  EXPECT_GT(frames, 3) << "drawn in bands over several frames";
+  for (int i = 0; i < 10; ++i) Frame();  // the fade (0.1 s) is over
+  const Image shown = GetRenderer().ReadPixels();
+  GetRenderer().SetSceneCacheEnabled(false);
+  Frame();
+  EXPECT_EQ(shown.rgba, GetRenderer().ReadPixels().rgba);
+  GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.0f;
 }
 
 TEST_F(RendererTest, GpuMeshesOfRemovedObjectsAreFreed) {
