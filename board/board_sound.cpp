@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_synth.h"
-#include "engine/core/object_template.h"
 #include "engine/core/scene_object.h"
 
 engine::Ref<engine::AudioSource> AddBoardSound(engine::SceneObject& object, BoardSound sound, float volume) {
@@ -11,17 +10,4 @@ engine::Ref<engine::AudioSource> AddBoardSound(engine::SceneObject& object, Boar
   source.outputGroup = "fx";  // the group whose "fxVolume" the menu's sound switch sets
   source.volume = volume;
   return engine::Ref<engine::AudioSource>(source);
-}
-
-void PlayBoardSound(const engine::Ref<engine::AudioSource>& source) {
-  if (engine::AudioSource* live = source.Get()) live->Play();
-}
-
-bool IsBoardSoundPlaying(const engine::Ref<engine::AudioSource>& source) {
-  const engine::AudioSource* live = source.Get();
-  return live && live->IsPlaying();
-}
-
-void RemapBoardSound(const engine::CopyMap& map, engine::Ref<engine::AudioSource>& source) {
-  map.Remap(source);
 }

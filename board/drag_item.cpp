@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "board/board_sound.h"
 #include "board/game_field_controller.h"
 #include "board/input_helper.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/sphere_collider.h"
@@ -86,7 +86,7 @@ engine::SceneObject& DragItem::DropOnSlot(engine::SceneObject& slot) {
   placed->SetParent(&slot, /*keepWorld=*/false);
   if (auto* renderer = placed->GetComponent<engine::MeshRenderer>()) renderer->castShadows = false;
 
-  PlayBoardSound(_AudioPlacePin);
+  if (engine::AudioSource* sound = _AudioPlacePin.Get()) sound->Play();
   if (GameFieldController* board = GameFieldController::Instance()) board->CheckPinsComplete();
   return *placed;
 }

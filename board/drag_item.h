@@ -13,7 +13,7 @@
 #include "engine/core/scene_object.h"
 
 namespace engine {
-class AudioSource;  // engine/audio/audio_source.h; see board/board_sound.h
+class AudioSource;  // engine/audio/audio_source.h
 }  // namespace engine
 
 class DragItem : public engine::ComponentOf<DragItem> {

@@ -1,9 +1,9 @@
 #include "board/game_field_controller.h"
 
-#include "board/board_sound.h"
 #include "board/color_storage_on_obj.h"
 #include "board/drag_item.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -94,8 +94,8 @@ void GameFieldController::OnFrame() {
 void GameFieldController::RemapReferences(const engine::CopyMap& map) {
   map.Remap(TheCode);
   map.Remap(ControlArea);
-  RemapBoardSound(map, _AudioPlaceLine);
-  RemapBoardSound(map, _AudioPlacePin);
+  map.Remap(_AudioPlaceLine);
+  map.Remap(_AudioPlacePin);
   map.Remap(animator);
   map.Remap(guessRow);
   map.Remap(trialRowFirst);
@@ -224,7 +224,7 @@ void GameFieldController::SpawnTurn(int turnNum) {
     peg.SetRotation(engine::QuatIdentity());
   }
 
-  PlayBoardSound(_AudioPlaceLine);
+  if (engine::AudioSource* sound = _AudioPlaceLine.Get()) sound->Play();
 }
 
 void GameFieldController::CheckPinsComplete() {

@@ -20,8 +20,6 @@
 #include "engine/core/sequence.h"
 #include "engine/render/material.h"
 
-// Declared only: engine/animation and engine/audio both declare engine::ClipRef, so a unit that sees this
-// header may include one of them but not both (the sounds play through board/board_sound.h).
 namespace engine {
 class Animator;
 class AudioSource;

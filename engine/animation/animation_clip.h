@@ -67,7 +67,7 @@ class AnimationClip {
   std::vector<AnimationCurve> _curves;
 };
 
-using ClipRef = std::shared_ptr<const AnimationClip>;
+using AnimationClipRef = std::shared_ptr<const AnimationClip>;
 
 // A new clip to fill with the builders and hand to AnimatorController::AddState.
 inline std::shared_ptr<AnimationClip> MakeClip(std::string name, float length, bool loop) {

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-int AnimatorController::AddState(std::string name, ClipRef clip, float speed) {
+int AnimatorController::AddState(std::string name, AnimationClipRef clip, float speed) {
   ENGINE_ASSERT(!name.empty(), "AnimatorController::AddState: give the state a name");
   ENGINE_ASSERT(FindState(name) < 0, "AnimatorController::AddState: state names must be unique");
   ENGINE_ASSERT(name != kAnyState, "AnimatorController::AddState: \"Any State\" is reserved for transitions");

@@ -21,9 +21,9 @@
 namespace engine {
 
 struct AnimatorState {
-  std::string name;   // what StateInfo::IsName compares with
-  ClipRef clip;       // nullptr: an empty state that holds the pose and counts 1 s per play-through
-  float speed = 1.0f; // multiplies the state's time (and so its normalized time)
+  std::string name;       // what StateInfo::IsName compares with
+  AnimationClipRef clip;  // nullptr: an empty state that holds the pose and counts 1 s per play-through
+  float speed = 1.0f;     // multiplies the state's time (and so its normalized time)
 };
 
 // What AddTransition takes. from may be AnimatorController::kAnyState.
@@ -52,7 +52,7 @@ class AnimatorController {
   static constexpr int kAnyIndex = -1;                        // AnimatorTransition::from for any state
 
   // Adds a state (the first one added is the default until SetDefaultState); returns its index.
-  int AddState(std::string name, ClipRef clip, float speed = 1.0f);
+  int AddState(std::string name, AnimationClipRef clip, float speed = 1.0f);
   void SetDefaultState(std::string_view name);      // the state an animator starts in
   int AddTrigger(std::string name);                 // declares a trigger; returns its index
   // Transitions are tried in the order added, those from any state before those from the current one.

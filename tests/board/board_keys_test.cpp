@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/board_keys.h"
-#include "board/board_sound.h"
+#include "engine/audio/audio_source.h"
 #include "tests/board/board_world.h"
 
 namespace {
@@ -68,7 +68,7 @@ TEST(BoardKeysTest, AKeyPlacementIsADropWithItsSound) {
   world.Reveal();
   world.Runtime().GetInput().KeyDown(Key::Num4);
   world.Step();
-  EXPECT_TRUE(IsBoardSoundPlaying(world.Field()._AudioPlacePin));
+  EXPECT_TRUE(world.Field()._AudioPlacePin->IsPlaying());
   engine::SceneObject* pin = world.PinIn(0);
   ASSERT_NE(pin, nullptr);
   EXPECT_TRUE(pin->GetComponent<DragItem>()->isClue);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/board_keys.h"
-#include "board/board_sound.h"
+#include "engine/audio/audio_source.h"
 #include "tests/board/board_world.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST_P(DragStateTest, EndsAsTheStateTableSays) {
   world.Move(via);
   world.Move(to);
   world.Up(to);
-  EXPECT_EQ(IsBoardSoundPlaying(world.Field()._AudioPlacePin), c.sound);
+  EXPECT_EQ(world.Field()._AudioPlacePin->IsPlaying(), c.sound);
   world.Step();
 
   EXPECT_EQ(world.Guess(), c.after);

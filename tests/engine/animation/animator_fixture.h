@@ -36,14 +36,14 @@ inline SceneObject& BuildBoard(Runtime& runtime) {
 inline SceneObject& LidOf(SceneObject& board) { return *board.FindChild("Cover")->FindChild("Lid"); }
 
 // A clip that slides the lid along x from x0 at its start to x1 at its end.
-inline ClipRef Slide(std::string name, float length, bool loop, float x0, float x1) {
+inline AnimationClipRef Slide(std::string name, float length, bool loop, float x0, float x1) {
   auto clip = MakeClip(std::move(name), length, loop);
   clip->AddPositionCurve(kLidPath, {{0.0f, {x0, 0, 0}}, {length, {x1, 0, 0}}});
   return clip;
 }
 
 // A clip that holds the lid at x.
-inline ClipRef Hold(std::string name, float x, float length = 1.0f, bool loop = true) {
+inline AnimationClipRef Hold(std::string name, float x, float length = 1.0f, bool loop = true) {
   auto clip = MakeClip(std::move(name), length, loop);
   clip->AddPositionCurve(kLidPath, {{0.0f, {x, 0, 0}}});
   return clip;
