@@ -24,7 +24,7 @@ bool DragItem::Contains(engine::Vec3 worldPoint) const {
 void DragItem::OnFrame() {
   const std::vector<engine::Touch> touches = InputHelper::GetTouches();
   if (touches.empty()) return;
-  const engine::Camera* camera = InputHelper::TouchCamera();
+  const engine::Camera* camera = engine::Camera::Main();
   if (!camera) return;
 
   // Only the first touch counts. Its point lies on the plane that the camera's depth reaches: z = 0 for

@@ -7,14 +7,7 @@
 
 #include "engine/input/input.h"
 
-namespace engine {
-class Camera;
-}
-
 class InputHelper {
  public:
   static std::vector<engine::Touch> GetTouches();  // a new list of this frame's game touches, in begin order
-  // Camera::Main(), looked up once a frame: every pin converts the same touch with it, and the lookup walks
-  // the scene's components.
-  static const engine::Camera* TouchCamera();
 };

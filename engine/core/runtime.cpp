@@ -211,6 +211,13 @@ void Runtime::RegisterComponent(Component& component) {
 }
 
 void Runtime::CreateComponents(const std::vector<Component*>& components) {
+  struct Creating {
+    int& depth;
+    explicit Creating(int& d) : depth(d) { ++depth; }
+    ~Creating() { --depth; }
+    Creating(const Creating&) = delete;
+    Creating& operator=(const Creating&) = delete;
+  } creating(_creating);
   // Ids, not pointers: a creation step may remove a component made in the same batch.
   std::vector<ObjectId> ids;
   ids.reserve(components.size());

@@ -88,6 +88,9 @@ class Runtime {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;   // live, in creation order
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;                 // the first of them
+  // A scene is being built or components run their creation steps: some components are registered (found
+  // by FindObjectsOfType) that have not had their creation and enable steps yet.
+  bool IsCreatingComponents() const { return _building || _creating > 0; }
 
   // [SECTION] the frame
   void Step(double seconds);               // one whole frame with this real time step
@@ -140,6 +143,7 @@ class Runtime {
   int _activeScene = -1;
   int _pendingScene = -1;
   bool _building = false;
+  int _creating = 0;                          // CreateComponents calls under way (one may start another)
   std::vector<Component*> _pendingCreation;   // made while a scene is being built
   std::vector<std::unique_ptr<SceneObject>> _roots;
   std::vector<Component*> _components;        // in creation order; nullptr where one was deleted

@@ -19,7 +19,10 @@ class Camera : public ComponentOf<Camera> {
   Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};   // viewport x, y, width, height as fractions of the screen
   int depth = 0;                 // cameras draw in ascending depth
 
-  static Camera* Main();         // the first active and enabled camera, in creation order; or nullptr
+  // The first active and enabled camera, in creation order; or nullptr. Kept by the runtime: a camera joins
+  // when its enable step runs and leaves at its disable step (a removal runs one), so this does not search,
+  // except while components are being made (Runtime::IsCreatingComponents) and a new camera has no steps yet.
+  static Camera* Main();
 
   Vec4 PixelRect() const;        // the viewport in screen pixels: x, y, width, height
   float Aspect() const;          // viewport width / height
@@ -33,6 +36,11 @@ class Camera : public ComponentOf<Camera> {
   Vec3 WorldToScreenPoint(Vec3 worldPoint) const;
   // The ray from the camera through a screen point (for a perspective camera it starts at the camera).
   Ray ScreenPointToRay(Vec2 screenPoint) const;
+
+ protected:
+  // Final: they keep Main() right, so a camera type of the game cannot skip them.
+  void OnEnable() final;   // joins the runtime's enabled cameras
+  void OnDisable() final;  // leaves them
 };
 
 }  // namespace engine
