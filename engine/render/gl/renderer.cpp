@@ -124,8 +124,7 @@ void Renderer::OnRender(Runtime& runtime) {
     const bool cached = _cacheEnabled && _cache->IsValid() && _cache->Area() == area;
     bool drawn = false;
     if (_building && _cacheEnabled) {
-      DrawBand(now, plan, *camera, light, settings, area);
-      drawn = true;
+      drawn = DrawBand(now, plan, *camera, light, settings, area);
     } else if (cached && plan.kind == RedrawPlan::Kind::kNothing) {
       _cache->Draw();
       _stats.sceneFromCache = true;
@@ -133,16 +132,7 @@ void Renderer::OnRender(Runtime& runtime) {
     } else if (cached && plan.kind == RedrawPlan::Kind::kPart) {
       drawn = DrawPart(now, plan, *camera, light, settings, area);
     }
-    if (!drawn) {
-      _scene->UpdateShadows(_drawList, now.casters, _stats);
-      _scene->DrawCamera(_drawList, *camera, light, settings, area, _stats);
-      // Kept once a frame changed little from the one before: a scene that changes much every frame (or
-      // only the first, busiest frame) never pays for the copy.
-      if (_cacheEnabled && plan.kind != RedrawPlan::Kind::kWhole)
-        _cache->Capture(area, {FramebufferWidth(), FramebufferHeight()});
-      else
-        _cache->Invalidate();
-    }
+    if (!drawn) DrawWhole(now, plan, *camera, light, settings, area);
     if (!_building && _veil > 0.0f) {
       DrawVeil(*camera, _veil);
       _veil -= runtime.GetClock().UnscaledDeltaTime() / std::max(_fadeSeconds, 1e-3f);
@@ -175,7 +165,19 @@ void Renderer::OnSceneLoaded(Runtime& runtime, int /*index*/) {
   _veil = _building ? 1.0f : 0.0f;
 }
 
-void Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+void Renderer::DrawWhole(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                         const RenderSettings& settings, Vec4 area) {
+  _scene->UpdateShadows(_drawList, now.casters, _stats);
+  _scene->DrawCamera(_drawList, camera, light, settings, area, _stats);
+  // Kept once a frame changed little from the one before: a scene that changes much every frame (or
+  // only the first, busiest frame) never pays for the copy.
+  if (_cacheEnabled && plan.kind != RedrawPlan::Kind::kWhole)
+    _cache->Capture(area, {FramebufferWidth(), FramebufferHeight()});
+  else
+    _cache->Invalidate();
+}
+
+bool Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                         const RenderSettings& settings, Vec4 area) {
   const PixelRect& view = now.viewport;
   const glm::ivec2 framebuffer{FramebufferWidth(), FramebufferHeight()};
@@ -183,9 +185,7 @@ void Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Cam
     if (!_cache->Begin(area, framebuffer)) {
       _building = false;  // no kept image: the scene is simply drawn whole from now on
       _veil = 0.0f;
-      _scene->UpdateShadows(_drawList, now.casters, _stats);
-      _scene->DrawCamera(_drawList, camera, light, settings, area, _stats);
-      return;
+      return false;
     }
     _builtTop = view.y0;
   }
@@ -198,7 +198,7 @@ void Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Cam
   // where it can, and a frame that draws all of it draws no band.
   if (_framesBuilding++ == 0) {
     DrawVeil(camera, 1.0f);
-    return;
+    return true;
   }
   bool wholeMap = true;
   if (plan.kind == RedrawPlan::Kind::kPart) {
@@ -228,6 +228,7 @@ void Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Cam
   _builtTop = band.y1;
   DrawVeil(camera, 1.0f);
   if (_builtTop >= view.y1) _building = false;  // whole: shown, fading in, from the next frame
+  return true;
 }
 
 void Renderer::DrawVeil(const Camera& camera, float opacity) {

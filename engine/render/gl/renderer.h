@@ -83,8 +83,12 @@ class Renderer : public RuntimeSystem {
 
  private:
   void DrawOverlays(Runtime& runtime);
-  // A band of the new scene's first image into the kept image, the view left in the background colour.
-  void DrawBand(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+  // The whole view; its image kept when the frame changed little from the one before, else forgotten.
+  void DrawWhole(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                 const RenderSettings& settings, Vec4 area);
+  // A band of the new scene's first image into the kept image, the view left in the background colour;
+  // false: no kept image can be made, the fade-in is dropped and the view is to be drawn whole.
+  bool DrawBand(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                 const RenderSettings& settings, Vec4 area);
   void DrawVeil(const Camera& camera, float opacity);  // the background colour over the 3D image
   // The changed part of the image over the last one; false: it cannot be drawn so, draw the whole.
