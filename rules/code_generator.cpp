@@ -1,5 +1,6 @@
 #include "rules/code_generator.h"
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/assert.h"
@@ -34,6 +35,13 @@ void CodeGenerator::FillColorMap() {
   ColorMap.assign(static_cast<std::size_t>(*_colorCount), 0);
   for (const std::int32_t colour : code)
     if (colour >= 0 && colour < *_colorCount) ++ColorMap[static_cast<std::size_t>(colour)];
+}
+
+void CodeGenerator::SetColorCount(std::int32_t colorCount) {
+  ENGINE_ASSERT(colorCount >= 1 && static_cast<std::size_t>(colorCount) <= ValidColors.size(),
+                "CodeGenerator::SetColorCount: a colour count from 1 to the number of ValidColors; check it first");
+  _colorCount = colorCount;
+  FillColorMap();
 }
 
 void CodeGenerator::ClearCode() {

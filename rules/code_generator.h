@@ -27,11 +27,14 @@ class CodeGenerator : public engine::ComponentOf<CodeGenerator> {
   void GenerateCode();  // draws every slot from 0..colour count-1, then FillColorMap()
   void FillColorMap();  // recounts ColorMap from code with the colour count of this game
   void ClearCode();     // every slot -1; ColorMap keeps the previous counts
+  // The colour count of this game from elsewhere (a restored save carries its own), 1 to the number of
+  // valid colours; then FillColorMap(). Later draws and recounts use it too.
+  void SetColorCount(std::int32_t colorCount);
 
  protected:
   void OnCreate() override;  // registers, reads the settings and draws the code
 
  private:
   static inline engine::Ref<CodeGenerator> _instance;
-  engine::Fresh<std::int32_t> _colorCount{0};  // read once, at creation
+  engine::Fresh<std::int32_t> _colorCount{0};  // read at creation; SetColorCount replaces it
 };

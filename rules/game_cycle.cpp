@@ -174,10 +174,7 @@ void GameCycle::RestoreFromMemory() {
   }
 
   secret.code = std::move(game->saveCode);
-  // FillColorMap would count with the colour count read at creation; the game's colour count is the map's
-  // length everywhere (materials, palette, scoring, reports), so the save's own count is taken here.
-  secret.ColorMap.assign(static_cast<std::size_t>(game->numColors), 0);
-  for (const std::int32_t colour : secret.code) ++secret.ColorMap[static_cast<std::size_t>(colour)];
+  secret.SetColorCount(game->numColors);  // the save's own count, not the one read at creation
 
   trial = std::move(game->saveTrial);
   Turn = game->saveTurn;

@@ -1,7 +1,9 @@
-// CodeGenerator: the drawn code, the colour map, clearing, the colour shortage and the registration.
+// CodeGenerator: the drawn code, the colour map, clearing, the colour shortage, a colour count set from
+// a save, and the registration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <numeric>
 #include <set>
@@ -107,6 +109,46 @@ TEST_F(CodeGeneratorTest, ClearCodeKeepsTheOldCountsUntilTheNextFill) {
   EXPECT_EQ(generator.ColorMap, (Ints{1, 1, 0, 1, 0, 2, 0, 0}));
   generator.FillColorMap();
   EXPECT_EQ(generator.ColorMap, (Ints(8, 0)));
+}
+
+// A restored save sets the colour count it was played with, which may differ from "NumColors" now.
+TEST_F(CodeGeneratorTest, ASetColourCountIsTheGamesFromThenOn) {
+  struct Case {
+    int numColors;  // the preference at creation
+    int set;
+    Ints code;
+    Ints map;
+  };
+  const Case cases[] = {
+      {4, 8, {7, 6, 0, 1, 2}, {1, 1, 1, 0, 0, 0, 1, 1}},  // raised: the save's colours above "NumColors" count
+      {8, 3, {2, 0, 0, 1}, {2, 1, 1}},                    // lowered
+      {5, 5, {4, 4, 4}, {0, 0, 0, 0, 3}},                 // unchanged
+      {6, 1, {0, 0, 0, 0, 0}, {5}},                       // a single colour
+  };
+  for (const Case& c : cases) {
+    CodeGenerator& generator = _world.OpenGenerator(static_cast<int>(c.code.size()), c.numColors);
+    generator.code = c.code;
+    generator.SetColorCount(c.set);
+    EXPECT_EQ(generator.ColorMap, c.map) << "set " << c.set;
+    generator.ClearCode();
+    generator.FillColorMap();
+    EXPECT_EQ(generator.ColorMap, Ints(static_cast<std::size_t>(c.set), 0)) << "recount, set " << c.set;
+    std::set<std::int32_t> drawn;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+      engine::random::Seed(seed);
+      generator.GenerateCode();
+      ASSERT_EQ(generator.ColorMap.size(), static_cast<std::size_t>(c.set));
+      drawn.insert(generator.code.begin(), generator.code.end());
+    }
+    EXPECT_EQ(drawn.size(), static_cast<std::size_t>(c.set)) << "draws from every colour set, and no other";
+    EXPECT_LT(*drawn.rbegin(), c.set);
+  }
+}
+
+TEST_F(CodeGeneratorTest, SetColorCountOutsideTheValidColoursIsMisuse) {
+  CodeGenerator& generator = _world.OpenGenerator(5, 8);
+  EXPECT_DEATH(generator.SetColorCount(9), "SetColorCount");
+  EXPECT_DEATH(generator.SetColorCount(0), "SetColorCount");
 }
 
 TEST_F(CodeGeneratorTest, InstanceIsTheLastCreatedWhileItLives) {
