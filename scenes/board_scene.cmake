@@ -3,5 +3,6 @@ add_library(game_scene_board STATIC ${CMAKE_CURRENT_LIST_DIR}/board_scene.cpp)
 target_include_directories(game_scene_board PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(game_scene_board
   PUBLIC game_board game_turns game_overlay game_labels game_localization game_achievements game_rules
-         engine_core engine_physics engine_render engine_animation engine_ui)
+         engine_core engine_physics engine_render engine_animation engine_ui
+  PRIVATE game_scene_widgets)
 vaskor_warnings(game_scene_board)

@@ -38,6 +38,7 @@
 #include "localization/text_manager.h"
 #include "rules/code_generator.h"
 #include "rules/game_cycle.h"
+#include "scenes/scene_widgets.h"
 #include "screens/ui_controller.h"
 
 namespace {
@@ -500,38 +501,19 @@ WorldClickBtn& BuildFinishKey(engine::Runtime& runtime, const Look& look) {
 
 // [SECTION] the overlay
 
-SceneObject& Panel(engine::Runtime& runtime, const std::string& name, SceneObject& parent, Vec2 anchorMin,
-                   Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
-  SceneObject& object = runtime.CreateObject(name, &parent);
-  auto& layout = object.AddComponent<engine::ui::RectLayout>();
-  layout.SetAnchors(anchorMin, anchorMax);
-  layout.SetOffsets(offsetMin, offsetMax);
-  return object;
-}
-
-engine::ui::RichTextLabel& Label(engine::Runtime& runtime, SceneObject& parent, Vec2 inset, float size, Color color) {
-  SceneObject& object = Panel(runtime, "Label", parent, {0, 0}, {1, 1}, {inset.x, inset.y}, {-inset.x, -inset.y});
-  auto& label = object.AddComponent<engine::ui::RichTextLabel>();
-  label.fontSize = size;
-  label.color = color;
-  label.horizontalAlignment = engine::ui::HorizontalAlignment::Center;
-  label.verticalAlignment = engine::ui::VerticalAlignment::Middle;
-  label.enableAutoSizing = true;
-  label.fontSizeMin = 28.0f;
-  return label;
-}
-
+// A button of the end-of-game message: a rounded face and its label, showing key.
 engine::ui::Button& EndButton(engine::Runtime& runtime, SceneObject& area, const char* name, const char* key,
                               Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax, Color fill, Color text) {
-  SceneObject& object = Panel(runtime, name, area, anchorMin, anchorMax, offsetMin, offsetMax);
-  auto& image = object.AddComponent<engine::ui::Image>();
-  image.color = fill;
-  image.cornerRadius = engine::ui::theme::kCornerRadius + 10.0f;
-  image.shadow.enabled = true;
-  auto& button = object.AddComponent<engine::ui::Button>();
-  engine::ui::RichTextLabel& label = Label(runtime, object, {24.0f, 12.0f}, kButtonFontSize, text);
-  label.Owner().AddComponent<Tarvo::Localization::TextGetter>().textFileKey = key;
-  return button;
+  SceneObject& object = scene_widgets::Box(runtime, name, area, anchorMin, anchorMax, offsetMin, offsetMax);
+  const scene_widgets::ButtonLook look{.fill = fill,
+                                       .cornerRadius = engine::ui::theme::kCornerRadius + 10.0f,
+                                       .shadow = {.enabled = true},
+                                       .text = text,
+                                       .fontSize = kButtonFontSize,
+                                       .labelInset = {24.0f, 12.0f}};
+  const scene_widgets::ButtonParts parts = scene_widgets::RoundedButton(runtime, object, "Label", look, key);
+  parts.label.fontSizeMin = 28.0f;
+  return parts.button;
 }
 
 UIController& BuildOverlay(engine::Runtime& runtime) {
@@ -542,27 +524,18 @@ UIController& BuildOverlay(engine::Runtime& runtime) {
   ui.btnColorPrefab = ColorButtonTemplate();
 
   // The message card covers the control area once the game is over; its label is child 0.
-  SceneObject& message =
-      Panel(runtime, "Message Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
-  auto& card = message.AddComponent<engine::ui::Image>();
-  card.color = kPanelColor;
-  card.cornerRadius = 44.0f;
+  SceneObject& message = scene_widgets::Box(runtime, "Message Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
+  engine::ui::Image& card = scene_widgets::Rounded(message, kPanelColor, 44.0f);
   card.shadow.enabled = true;
   card.shadow.blur = 40.0f;
   card.shadow.color = engine::ui::theme::kCardShadow;
-  SceneObject& text =
-      Panel(runtime, "Message", message, {0, 0}, {1, 1}, {40.0f, kMessageBottom - kPanelBottom}, {-40.0f, -14.0f});
-  auto& label = text.AddComponent<engine::ui::RichTextLabel>();
-  label.fontSize = kMessageFontSize;
-  label.color = engine::ui::theme::kTextDark;
-  label.horizontalAlignment = engine::ui::HorizontalAlignment::Center;
-  label.verticalAlignment = engine::ui::VerticalAlignment::Middle;
-  label.enableAutoSizing = true;
-  label.fontSizeMin = 30.0f;
+  SceneObject& text = scene_widgets::Box(runtime, "Message", message, {0, 0}, {1, 1},
+                                         {40.0f, kMessageBottom - kPanelBottom}, {-40.0f, -14.0f});
+  scene_widgets::Text(text, kMessageFontSize, engine::ui::theme::kTextDark, engine::ui::HorizontalAlignment::Center)
+      .fontSizeMin = 30.0f;
   ui.MessageArea = message;
 
-  SceneObject& buttons =
-      Panel(runtime, "Button Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
+  SceneObject& buttons = scene_widgets::Box(runtime, "Button Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
   const engine::Ref<UIController> handlers(ui);
   EndButton(runtime, buttons, "Play Again", "txtPlayAgain", {0.0f, 0.0f}, {0.5f, 0.0f},
             {kPanelInset, kButtonBottom - kPanelBottom}, {-kButtonGap, kButtonTop - kPanelBottom},

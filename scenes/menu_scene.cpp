@@ -37,6 +37,7 @@
 #include "localization/text_getter.h"
 #include "localization/text_manager.h"
 #include "localization/text_version_getter.h"
+#include "scenes/scene_widgets.h"
 #include "screens/hyperlink_handler.h"
 #include "screens/landing_controller.h"
 #include "screens/social_media_share.h"
@@ -52,6 +53,8 @@ using engine::Vec2;
 using engine::Vec3;
 namespace ui = engine::ui;
 namespace theme = engine::ui::theme;
+using scene_widgets::Localized;
+using scene_widgets::Text;
 
 // [SECTION] look
 
@@ -89,12 +92,7 @@ struct Builder {
   // An object with a RectLayout: anchors and offsets as a RectLayout takes them.
   SceneObject& Box(const std::string& name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
                    Vec2 offsetMax, Vec2 pivot = {0.5f, 0.5f}) const {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    auto& layout = object.AddComponent<ui::RectLayout>();
-    layout.SetAnchors(anchorMin, anchorMax);
-    layout.SetOffsets(offsetMin, offsetMax);
-    layout.pivot = pivot;
-    return object;
+    return scene_widgets::Box(runtime, name, parent, anchorMin, anchorMax, offsetMin, offsetMax, pivot);
   }
   SceneObject& Fill(const std::string& name, SceneObject& parent, float inset = 0.0f) const {
     return Box(name, parent, {0, 0}, {1, 1}, {inset, inset}, {-inset, -inset});
@@ -110,31 +108,8 @@ struct Builder {
                  : Box(name, row, {0, 0}, {0.5f, 1}, {0, 0}, {-gap, 0});
   }
 
-  ui::RichTextLabel& Text(SceneObject& object, float size, Color color,
-                          ui::HorizontalAlignment h = ui::HorizontalAlignment::Left,
-                          ui::VerticalAlignment v = ui::VerticalAlignment::Middle) const {
-    auto& label = object.AddComponent<ui::RichTextLabel>();
-    label.fontSize = size;
-    label.fontSizeMin = size * 0.7f;
-    label.enableAutoSizing = true;  // a long translation shrinks a little rather than leave its box
-    label.color = color;
-    label.horizontalAlignment = h;
-    label.verticalAlignment = v;
-    return label;
-  }
-  // A label that shows a text key in the selected language and follows language changes.
-  ui::RichTextLabel& Localized(SceneObject& object, const std::string& key, float size, Color color,
-                               ui::HorizontalAlignment h = ui::HorizontalAlignment::Left,
-                               ui::VerticalAlignment v = ui::VerticalAlignment::Middle) const {
-    auto& label = Text(object, size, color, h, v);
-    object.AddComponent<Tarvo::Localization::TextGetter>().textFileKey = key;
-    return label;
-  }
-
   ui::Image& Card(SceneObject& object, Color color, float radius, bool shadow) const {
-    auto& image = object.AddComponent<ui::Image>();
-    image.color = color;
-    image.cornerRadius = radius;
+    ui::Image& image = scene_widgets::Rounded(object, color, radius);
     if (shadow) image.shadow = {true, theme::kCardShadow, {0, -14}, 36, 0};
     return image;
   }
@@ -147,20 +122,19 @@ struct Builder {
   // A button filling `object`, with a localized label (or a fixed text when key is empty).
   ui::Button& MakeButton(SceneObject& object, const std::string& key, Style style,
                          const std::string& fixedText = {}) const {
-    const Color fill = style == Style::Primary  ? theme::kPrimary
-                       : style == Style::Accent ? theme::kAccent
-                                                : kSecondaryFill;
-    const Color text = style == Style::Primary ? theme::kTextLight : kPanelText;
-    ui::Image& image = Card(object, fill, kButtonRadius, style != Style::Secondary);
-    if (style != Style::Secondary) image.shadow.color = {0.10f, 0.12f, 0.40f, 0.30f};
-    auto& button = object.AddComponent<ui::Button>();
-    SceneObject& label = Box(object.Name() + "Label", object, {0, 0}, {1, 1}, {24, 8}, {-24, -8});
-    if (key.empty()) {
-      Text(label, kButtonText * 0.85f, text, ui::HorizontalAlignment::Center).SetText(fixedText);
-    } else {
-      Localized(label, key, kButtonText, text, ui::HorizontalAlignment::Center);
-    }
-    return button;
+    scene_widgets::ButtonLook look{.fill = style == Style::Primary  ? theme::kPrimary
+                                           : style == Style::Accent ? theme::kAccent
+                                                                    : kSecondaryFill,
+                                   .cornerRadius = kButtonRadius,
+                                   .shadow = {},
+                                   .text = style == Style::Primary ? theme::kTextLight : kPanelText,
+                                   .fontSize = key.empty() ? kButtonText * 0.85f : kButtonText,
+                                   .labelInset = {24, 8}};
+    if (style != Style::Secondary) look.shadow = {true, {0.10f, 0.12f, 0.40f, 0.30f}, {0, -14}, 36, 0};
+    const scene_widgets::ButtonParts parts =
+        scene_widgets::RoundedButton(runtime, object, object.Name() + "Label", look, key);
+    if (key.empty()) parts.label.SetText(fixedText);
+    return parts.button;
   }
 };
 
@@ -261,9 +235,9 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
     PinHead(b, emblem, "Head" + std::to_string(i), heads[i], {-186.0f + 124.0f * static_cast<float>(i), 0.0f}, 100.0f);
   panel.emblem = emblem;
   SceneObject& title = b.Box("Title", pinText, {0, 1}, {1, 1}, {0, -360}, {0, -140});
-  b.Text(title, 200.0f, kTitle, ui::HorizontalAlignment::Center).SetText("<b>Vaskor</b>");
+  Text(title, 200.0f, kTitle, ui::HorizontalAlignment::Center).SetText("<b>Vaskor</b>");
   SceneObject& tagline = b.Box("Tagline", pinText, {0, 1}, {1, 1}, {0, -450}, {0, -360});
-  b.Localized(tagline, "txtTagline", 58.0f, kTagline, ui::HorizontalAlignment::Center);
+  Localized(tagline, "txtTagline", 58.0f, kTagline, ui::HorizontalAlignment::Center);
 
   // The card of buttons: it hangs from its top and fits its rows, so it closes up when the continue button goes.
   SceneObject& holder = b.Box("MenuHolder", canvas, {0, 1}, {1, 1}, {s.sideMargin, -(s.bannerStrip + 1600.0f)},
@@ -307,7 +281,7 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
     SceneObject& half = b.Half(both[i].name, switches, i == 1);
     b.Card(half, kSecondaryFill, kButtonRadius, false).raycastTarget = false;
     SceneObject& label = b.Box(std::string(both[i].name) + "Label", half, {0, 0}, {1, 1}, {32, 0}, {-216, 0});
-    b.Localized(label, both[i].key, kBodyText, kPanelText);
+    Localized(label, both[i].key, kBodyText, kPanelText);
     SceneObject& toggleObject =
         b.Box(std::string(both[i].name) + "Toggle", half, {1, 0.5f}, {1, 0.5f}, {-204, -60}, {-16, 60});
     auto& toggle = toggleObject.AddComponent<ui::Toggle>();
@@ -339,7 +313,7 @@ SubPanel BuildSubPanel(const Builder& b, SceneObject& canvas, const std::string&
   panel.back = b.MakeButton(back, "txtBack", Style::Secondary);
   SceneObject& title =
       b.Box(name + "Title", holder, {0, 1}, {1, 1}, {kPadding + 330, -kHeaderHeight + 10}, {-kPadding, -30});
-  b.Localized(title, titleKey, 64.0f, kPanelText, ui::HorizontalAlignment::Right);
+  Localized(title, titleKey, 64.0f, kPanelText, ui::HorizontalAlignment::Right);
   SceneObject& divider =
       b.Box(name + "Rule", holder, {0, 1}, {1, 1}, {kPadding, -kHeaderHeight - 14}, {-kPadding, -kHeaderHeight - 10});
   b.Card(divider, theme::kDivider, 2, false).raycastTarget = false;
@@ -369,7 +343,7 @@ Ref<ui::Slider> SliderBlock(const Builder& b, SceneObject& content, const std::s
                             float min, float max, float sceneValue) {
   SceneObject& block = b.Row(name + "Block", content, 176.0f);
   SceneObject& caption = b.Box(name + "Caption", block, {0, 1}, {1, 1}, {0, -64}, {-180, 0});
-  b.Localized(caption, key, kBodyText + 4, kPanelText);
+  Localized(caption, key, kBodyText + 4, kPanelText);
   SceneObject& sliderObject = b.Box(name, block, {0, 0}, {1, 0}, {0, 0}, {0, 120});
   auto& slider = sliderObject.AddComponent<ui::Slider>();
   slider.minValue = min;
@@ -378,7 +352,7 @@ Ref<ui::Slider> SliderBlock(const Builder& b, SceneObject& content, const std::s
   slider.SetValueWithoutNotify(sceneValue);
   // The value label belongs to the slider's own tree (the controller writes it there), drawn above its right end.
   SceneObject& value = b.Box(name + "Value", sliderObject, {1, 1}, {1, 1}, {-170, -16}, {0, 56});
-  b.Text(value, 60.0f, theme::kPrimary, ui::HorizontalAlignment::Right)
+  Text(value, 60.0f, theme::kPrimary, ui::HorizontalAlignment::Right)
       .SetText(std::to_string(static_cast<int>(sceneValue)));
   return slider;
 }
@@ -395,7 +369,7 @@ SettingsPanel BuildSettings(const Builder& b, SceneObject& canvas) {
   settings.numColors = SliderBlock(b, content, "NumColors", "txtColors", s.colorsMin, s.colorsMax, s.colorsMax);
 
   SceneObject& heading = b.Row("LanguageHeading", content, 64.0f);
-  b.Localized(heading, "txtLanguage", kBodyText + 4, kPanelText);
+  Localized(heading, "txtLanguage", kBodyText + 4, kPanelText);
   for (int row = 0; row < 3; ++row) {
     SceneObject& line = b.Row("Languages" + std::to_string(row), content, 124.0f);
     for (int column = 0; column < 3; ++column) {
@@ -448,12 +422,7 @@ engine::TemplateRef AchievementEntry() {
   medal.outlineWidth = 6.0f;
   medal.raycastTarget = false;
   SceneObject& name = place("Name", {0, 0}, {1, 1}, {120, 6}, {0, -6});
-  auto& label = name.AddComponent<ui::RichTextLabel>();
-  label.fontSize = kBodyText;
-  label.fontSizeMin = kBodyText * 0.7f;
-  label.enableAutoSizing = true;
-  label.color = kPanelText;
-  label.verticalAlignment = ui::VerticalAlignment::Middle;
+  Text(name, kBodyText, kPanelText);
   name.AddComponent<Tarvo::Localization::TextGetter>();  // the controller sets its key: the name follows the language
   SceneObject& rule = place("Rule", {0, 0}, {1, 0}, {120, 0}, {0, 2});
   auto& line = rule.AddComponent<ui::Image>();
@@ -489,7 +458,7 @@ void ExampleRow(const Builder& b, SceneObject& content, const MenuSceneSettings&
     dot.outlineColor = {0.55f, 0.55f, 0.6f, 1.0f};
     dot.outlineWidth = 3.0f;
     SceneObject& caption = b.Box("Caption", line, {0, 0}, {1, 1}, {90, 0}, {0, 0});
-    b.Localized(caption, legend.key, kBodyText, kPanelText);
+    Localized(caption, legend.key, kBodyText, kPanelText);
   }
 }
 
@@ -497,7 +466,7 @@ SubPanel BuildManual(const Builder& b, SceneObject& canvas) {
   SubPanel manual = BuildSubPanel(b, canvas, "ManualHolder", "txtManualTitle");
   ExampleRow(b, *manual.content, b.settings);
   SceneObject& text = b.Row("ManualText", *manual.content, 2350.0f);
-  auto& label = b.Localized(text, "txtManualText", kBodyText, kPanelText, ui::HorizontalAlignment::Left,
+  auto& label = Localized(text, "txtManualText", kBodyText, kPanelText, ui::HorizontalAlignment::Left,
                             ui::VerticalAlignment::Top);
   label.lineSpacing = 1.1f;
   text.AddComponent<HyperlinkHandler>();
@@ -513,9 +482,9 @@ SubPanel BuildAbout(const Builder& b, SceneObject& canvas) {
     PinHead(b, emblem, "Head" + std::to_string(i), heads[i], {-186.0f + 124.0f * static_cast<float>(i), -10.0f},
             100.0f);
   SceneObject& name = b.Row("AboutName", *about.content, 200.0f);
-  b.Text(name, 130.0f, theme::kPrimary, ui::HorizontalAlignment::Center).SetText("<b>Vaskor</b>");
+  Text(name, 130.0f, theme::kPrimary, ui::HorizontalAlignment::Center).SetText("<b>Vaskor</b>");
   SceneObject& text = b.Row("AboutText", *about.content, 560.0f);
-  auto& label = b.Text(text, kBodyText + 4, kPanelText, ui::HorizontalAlignment::Center, ui::VerticalAlignment::Top);
+  auto& label = Text(text, kBodyText + 4, kPanelText, ui::HorizontalAlignment::Center, ui::VerticalAlignment::Top);
   label.lineSpacing = 1.15f;
   text.AddComponent<Tarvo::Localization::TextVersionGetter>().textFileKey = "txtAboutText";
   text.AddComponent<HyperlinkHandler>().linkTargets.emplace("mail", b.settings.contactAddress);
