@@ -1,5 +1,14 @@
-# Scene 0, the main menu, in builder code.
-add_library(game_scene_menu STATIC ${CMAKE_CURRENT_LIST_DIR}/menu_scene.cpp)
+# Scene 0, the main menu, in builder code: one file a screen (backdrop, main panel, settings, achievements,
+# manual, about).
+add_library(game_scene_menu STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/menu_scene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_scene_cards.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_scene_backdrop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_scene_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_scene_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_scene_achievements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_scene_manual.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_scene_about.cpp)
 target_include_directories(game_scene_menu PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(game_scene_menu
   PUBLIC engine_core
