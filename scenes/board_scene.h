@@ -1,7 +1,7 @@
 // The board scene (scene 1): the board with its code row and cover, the rows, the guess row, the control area
 // with the guess slots and the palette, the finish-turn key, the overlay with the end-of-game message and
 // buttons, the text manager and the achievement store, the camera and the key light. Every value the scene
-// sets lives in board_scene.cpp, in its [SECTION] values.
+// sets lives in board_scene_values.h.
 //
 // Layout: a portrait phone screen. The camera looks along +z at the plane z = 0, where the touches land; the
 // board's face lies a little behind it. All 15 rows of the largest board show at once on a 9:16 screen, the

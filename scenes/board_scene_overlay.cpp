@@ -1,0 +1,84 @@
+// The overlay: the canvas over the board with the end-of-game message card and its two buttons (play again,
+// back to the menu), and the colour buttons' template the message shows the code with.
+#include <string>
+
+#include "engine/core/object_template.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/ui_theme.h"
+#include "scenes/board_scene_parts.h"
+#include "scenes/scene_widgets.h"
+#include "screens/ui_controller.h"
+
+namespace board_scene {
+namespace {
+
+using engine::SceneObject;
+
+engine::TemplateRef ColorButtonTemplate() {
+  engine::TemplateRef button = engine::MakeTemplate("Colour Button");
+  button->Root().AddComponent<engine::ui::RectLayout>();
+  button->Root().AddComponent<engine::ui::Image>().cornerRadius = 24.0f;
+  button->Root().AddComponent<engine::ui::Button>();
+  return button;
+}
+
+// A button of the end-of-game message: a rounded face and its label, showing key.
+engine::ui::Button& EndButton(engine::Runtime& runtime, SceneObject& area, const char* name, const char* key,
+                              Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax, Color fill, Color text) {
+  SceneObject& object = scene_widgets::Box(runtime, name, area, anchorMin, anchorMax, offsetMin, offsetMax);
+  const scene_widgets::ButtonLook look{.fill = fill,
+                                       .cornerRadius = engine::ui::theme::kCornerRadius + 10.0f,
+                                       .shadow = {.enabled = true},
+                                       .text = text,
+                                       .fontSize = kButtonFontSize,
+                                       .labelInset = {24.0f, 12.0f}};
+  const scene_widgets::ButtonParts parts = scene_widgets::RoundedButton(runtime, object, "Label", look, key);
+  parts.label.fontSizeMin = 28.0f;
+  return parts.button;
+}
+
+}  // namespace
+
+UIController& BuildOverlay(engine::Runtime& runtime) {
+  SceneObject& overlay = runtime.CreateObject("Overlay");
+  overlay.AddComponent<engine::ui::Canvas>();
+  auto& ui = overlay.AddComponent<UIController>();
+  ui.buttonSize = kColorButtonSize;
+  ui.btnColorPrefab = ColorButtonTemplate();
+
+  // The message card covers the control area once the game is over; its label is child 0.
+  SceneObject& message = scene_widgets::Box(runtime, "Message Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
+  engine::ui::Image& card = scene_widgets::Rounded(message, kPanelColor, 44.0f);
+  card.shadow.enabled = true;
+  card.shadow.blur = 40.0f;
+  card.shadow.color = engine::ui::theme::kCardShadow;
+  SceneObject& text = scene_widgets::Box(runtime, "Message", message, {0, 0}, {1, 1},
+                                         {40.0f, kMessageBottom - kPanelBottom}, {-40.0f, -14.0f});
+  scene_widgets::Text(text, kMessageFontSize, engine::ui::theme::kTextDark, engine::ui::HorizontalAlignment::Center)
+      .fontSizeMin = 30.0f;
+  ui.MessageArea = message;
+
+  SceneObject& buttons = scene_widgets::Box(runtime, "Button Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
+  const engine::Ref<UIController> handlers(ui);
+  EndButton(runtime, buttons, "Play Again", "txtPlayAgain", {0.0f, 0.0f}, {0.5f, 0.0f},
+            {kPanelInset, kButtonBottom - kPanelBottom}, {-kButtonGap, kButtonTop - kPanelBottom},
+            engine::ui::theme::kPrimary, engine::ui::theme::kTextLight)
+      .onClick.Subscribe([handlers] {
+        if (UIController* live = handlers.Get()) live->LoadSceneAgain();
+      });
+  EndButton(runtime, buttons, "Main Menu", "txtBackToMenu", {0.5f, 0.0f}, {1.0f, 0.0f},
+            {kButtonGap, kButtonBottom - kPanelBottom}, {-kPanelInset, kButtonTop - kPanelBottom}, kSecondaryButton,
+            engine::ui::theme::kTextDark)
+      .onClick.Subscribe([handlers] {
+        if (UIController* live = handlers.Get()) live->BackToMain();
+      });
+  ui.ButtonArea = buttons;
+  return ui;
+}
+
+}  // namespace board_scene

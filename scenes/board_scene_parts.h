@@ -1,0 +1,68 @@
+// The parts the board scene is built from; scenes/board_scene.cpp puts them together in this order: the board
+// with its rows, code row and cover (board_scene_board.cpp), the control area with the guess row, the guess slots
+// and the finish key (board_scene_controls.cpp), and the overlay with the end-of-game message
+// (board_scene_overlay.cpp). The meshes and materials they share are in board_scene_look.cpp.
+#pragma once
+
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_shapes.h"
+#include "scenes/board_scene_values.h"
+
+class GameCycle;
+class GameFieldController;
+class UIController;
+
+namespace engine {
+class SceneObject;
+}
+
+namespace board_scene {
+
+// [SECTION] meshes and materials
+
+// A copy of a y-up mesh turned to face the camera: +y becomes -z (towards the viewer), shifted along z.
+engine::MeshRef FaceCamera(const engine::MeshRef& mesh, float zShift, float xShift = 0.0f);
+// A hole in the wood: a flat disc darkening towards its middle, read as a recess under the board's material.
+engine::MeshRef Dish(float radius);
+// The standard lit material with a colour and a glossiness.
+engine::MaterialRef Lit(const char* name, Color color, float glossiness);
+
+struct Look {
+  engine::MeshRef pin = FaceCamera(engine::meshes::Pin(), 1.0f - engine::PinShape{}.headRadius);  // head at 0
+  engine::MeshRef peg = FaceCamera(engine::meshes::Peg(), 0.0f);                                  // base at 0
+  engine::MeshRef pinHole = Dish(kPinHoleRadius);
+  engine::MeshRef pegHole = Dish(kPegHoleRadius);
+  engine::MeshRef socket = Dish(kSocketRadius);
+  engine::MaterialRef wood = Lit("Wood", kWood, kWoodGlossiness);
+  engine::MaterialRef tray = Lit("Tray", kTrayWood, kWoodGlossiness);
+  engine::MaterialRef lacquer = Lit("Lacquer", kLacquer, 0.78f);
+  engine::MaterialRef neutralPin = Lit("Pin", Color(0.55f, 0.55f, 0.56f), kPinGlossiness);
+  engine::MaterialRef white = Lit("Check", Color(0.97f, 0.97f, 0.95f), 0.4f);
+};
+
+// An object drawing mesh with material at position under parent (nullptr: a root).
+engine::SceneObject& Visual(engine::Runtime& runtime, const std::string& name, engine::SceneObject* parent,
+                            engine::MeshRef mesh, engine::MaterialRef material, Vec3 position,
+                            bool castShadows = true);
+
+// The x of a slot's column: slot i of every row, of the guess row and of the code row shares one.
+inline float ColumnX(int slot) {
+  return kColumn0X + kColumnPitch * static_cast<float>(slot);
+}
+
+// [SECTION] the parts, in the order the scene builds them
+
+// The plate with its inlays, the board controller with its rows and templates, the code row under its cover.
+GameFieldController& BuildBoard(engine::Runtime& runtime, const Look& look);
+// The guess row, the control area with its guess slots, and the finish key with the board's keys on game.
+void BuildControlArea(engine::Runtime& runtime, const Look& look, GameFieldController& field, GameCycle& cycle,
+                      engine::SceneObject& game);
+// The overlay's canvas with the end-of-game message and its two buttons.
+UIController& BuildOverlay(engine::Runtime& runtime);
+
+}  // namespace board_scene

@@ -1,0 +1,137 @@
+// Every value the board scene sets, in one place: the builders of the board, the control area and the overlay
+// (board_scene_*.cpp) take theirs from here.
+#pragma once
+
+#include <array>
+
+#include "board/game_field_controller.h"
+#include "engine/core/math.h"
+
+namespace board_scene {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+// [SECTION] values
+//
+// World units on the plane z = 0 (where the touches land): the camera shows 9 × 16 of them on a 9:16 screen,
+// so one unit is 40 dp on a 360 × 640 dp phone. x runs right, y up; the board's face is kSurfaceZ behind.
+
+// The eight valid colours: every pair at least 25 apart in CIEDE2000 (tests/scenes/board checks it).
+inline const std::array<Color, 8> kValidColors = {
+    Color::FromHex(0xD92929FF),  // red
+    Color::FromHex(0xFF8A1FFF),  // orange
+    Color::FromHex(0xFFE933FF),  // yellow
+    Color::FromHex(0x4FB035FF),  // green
+    Color::FromHex(0x18B4CCFF),  // cyan
+    Color::FromHex(0x2A52CCFF),  // blue
+    Color::FromHex(0xC74BD4FF),  // magenta
+    Color::FromHex(0xF3F1EDFF),  // white
+};
+
+// Camera and light.
+inline constexpr Vec3 kCameraPosition{0.0f, 0.0f, -28.0f};
+inline constexpr float kCameraFieldOfView = 32.0f;  // 2 × 28 × tan 16° = 16.06 units tall at z = 0
+inline constexpr Vec2 kVisibleArea{9.03f, 16.06f};  // what stays on screen at z = 0: wider on taller screens
+inline constexpr float kCameraNear = 12.0f;
+inline constexpr float kCameraFar = 48.0f;
+inline const Color kBackground{0.085f, 0.09f, 0.115f};
+inline constexpr Vec3 kLightDirection{0.42f, -0.55f, 1.0f};  // travels into the board, down and to the right
+inline const Color kLightColor{1.0f, 0.96f, 0.90f};
+inline constexpr float kLightIntensity = 1.2f;
+inline constexpr float kShadowSoftness = 2.5f;
+inline constexpr float kShadowStrength = 0.7f;
+inline constexpr int kShadowMapSize = 1024;
+inline const Color kAmbientSky{0.62f, 0.64f, 0.72f};
+inline const Color kAmbientGround{0.40f, 0.33f, 0.27f};
+inline constexpr float kAmbientIntensity = 0.85f;
+
+// Depths: pin heads sit on z = 0, the board's face behind them.
+inline constexpr float kSurfaceZ = 0.45f;
+// Flat pieces lie just in front of the face, each layer apart by more than the depth buffer resolves there.
+inline constexpr float kInlayLift = 0.005f;
+inline constexpr float kHoleLift = 0.008f;
+
+// Columns and rows. Slot i of every row, of the guess row and of the code row shares one column.
+inline constexpr float kColumn0X = -3.45f;
+inline constexpr float kColumnPitch = 1.12f;  // 45 dp: also the guess slots' and the palette's spacing
+inline constexpr float kPeg0X = 1.98f;
+inline constexpr float kPegPitch = 0.40f;
+inline constexpr float kRow0Y = -4.60f;
+inline constexpr float kRowPitch = 0.68f;                                           // 15 rows from -4.6 to 4.92
+inline constexpr float kBoardScale = kRowPitch / GameFieldController::kRowSpacing;  // rows lie 0.01 local units apart
+inline constexpr float kGuessY = -5.85f;
+inline constexpr float kPaletteY = -7.15f;
+inline constexpr float kPalette0X = -3.92f;                               // eight pins centred on the screen
+inline constexpr float kControlAreaScale = kColumnPitch / (0.5f * 1.4f);  // the palette steps 0.7 local units
+inline constexpr float kCodeY = 6.0f;
+
+// Pins and pegs. The pin template is a row pin; the palette (and a placed pin) is 1.4 times as large.
+inline constexpr float kPinScale = 1.0f;
+inline constexpr float kPinColliderRadius = 0.371f;  // 0.52 in the palette: neighbours' bounds stay 0.08 apart
+inline constexpr float kPinGlossiness = 0.82f;
+inline constexpr float kCodePinScale = 1.15f;
+inline constexpr float kPegScale = 1.4f;
+inline constexpr float kSlotColliderSize = 0.65f;  // local to the control area: 1.04 units, 0.08 between slots
+inline constexpr float kPinHoleRadius = 0.33f;
+inline constexpr float kPegHoleRadius = 0.13f;  // under a peg (0.154): a dark peg stands on wood
+inline constexpr float kSocketRadius = 0.47f;
+
+// The board plate and its trays.
+inline constexpr float kPlateHalfWidth = 4.35f;
+inline constexpr float kPlateBottom = -7.95f;
+inline constexpr float kPlateTop = 6.72f;  // below the banner strip (6.77 on a 9:16 screen)
+inline constexpr float kFadeInSeconds = 0.2f;  // the board comes in from the background colour, no frame drawing it all
+inline constexpr float kPlateThickness = 0.5f;
+inline constexpr float kPlateBevel = 0.14f;
+inline const Color kWood{0.64f, 0.42f, 0.24f};
+inline const Color kTrayWood{0.47f, 0.29f, 0.16f};
+inline constexpr float kWoodGlossiness = 0.32f;
+
+// The code cover: a lid that runs out of its housing to the left over the code row and back.
+inline constexpr float kLidRightX = 1.55f;
+inline constexpr float kLidWidth = 5.45f;
+inline constexpr float kLidDepth = 1.15f;
+inline constexpr float kLidHeight = 0.95f;
+inline constexpr float kLidOpenScale = 0.04f;  // tucked into the housing
+inline constexpr float kCoverSeconds = 0.7f;
+inline constexpr float kHousingX = 1.86f;
+inline constexpr float kHousingWidth = 0.72f;
+inline const Color kLacquer{0.20f, 0.23f, 0.32f};
+
+// The finish-turn key, right of the guess row.
+inline constexpr Vec3 kKeyPosition{2.78f, kGuessY, kSurfaceZ};
+inline constexpr float kKeyRadius = 0.6f;
+inline constexpr float kKeyHeight = 0.34f;
+inline constexpr float kBezelRadius = 0.76f;
+inline const Color kKeyColor{0.16f, 0.54f, 0.30f};
+inline const Color kKeyGlow{0.30f, 0.95f, 0.50f};
+
+// Clue pegs, by clue state: [1] a right colour in a wrong slot (white), [2] the right slot (dark).
+inline const Color kPegWhite{0.95f, 0.95f, 0.92f};
+inline const Color kPegDark{0.07f, 0.07f, 0.09f};
+
+// Turn-row spacing (GameFieldController's offsets, in the holders' units: one unit = one world unit).
+inline constexpr float kPinPositionOffset = kColumnPitch;
+inline constexpr float kCluePositionOffset = kPegPitch;
+
+// Sounds.
+inline constexpr float kRowSoundVolume = 0.8f;
+inline constexpr float kPinSoundVolume = 0.7f;
+
+// The overlay, in reference pixels of 1080 × 1920 (the bottom 372 cover the control area, not row 0).
+inline constexpr float kPanelInset = 32.0f;
+inline constexpr float kPanelBottom = 24.0f;
+inline constexpr float kPanelTop = 372.0f;
+inline constexpr float kMessageBottom = 204.0f;
+inline constexpr float kButtonBottom = 32.0f;
+inline constexpr float kButtonTop = 182.0f;
+inline constexpr float kButtonGap = 12.0f;
+inline constexpr float kMessageFontSize = 54.0f;
+inline constexpr float kButtonFontSize = 52.0f;
+inline const Color kPanelColor{0.98f, 0.97f, 0.95f, 0.97f};
+inline const Color kSecondaryButton{0.90f, 0.91f, 0.94f};
+inline constexpr Vec2 kColorButtonSize{120.0f, 120.0f};
+
+}  // namespace board_scene

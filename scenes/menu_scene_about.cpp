@@ -1,0 +1,27 @@
+// The about panel: the emblem, the name and the about text with its version and mail link.
+#include <string>
+#include "localization/text_version_getter.h"
+#include "screens/hyperlink_handler.h"
+#include "scenes/menu_scene_parts.h"
+
+namespace menu_scene {
+
+SubPanel BuildAbout(const Builder& b, SceneObject& canvas) {
+  SubPanel about = BuildSubPanel(b, canvas, "AboutHolder", "txtAboutTitle");
+  SceneObject& emblem = b.Row("AboutEmblem", *about.content, 170.0f);
+  const MenuSceneSettings& s = b.settings;
+  const Color heads[] = {s.pinColors[1], s.pinColors[2], s.pinColors[3], s.pinColors[0]};
+  for (int i = 0; i < 4; ++i)
+    PinHead(b, emblem, "Head" + std::to_string(i), heads[i], {-186.0f + 124.0f * static_cast<float>(i), -10.0f},
+            100.0f);
+  SceneObject& name = b.Row("AboutName", *about.content, 200.0f);
+  Text(name, 130.0f, theme::kPrimary, ui::HorizontalAlignment::Center).SetText("<b>Vaskor</b>");
+  SceneObject& text = b.Row("AboutText", *about.content, 560.0f);
+  auto& label = Text(text, kBodyText + 4, kPanelText, ui::HorizontalAlignment::Center, ui::VerticalAlignment::Top);
+  label.lineSpacing = 1.15f;
+  text.AddComponent<Tarvo::Localization::TextVersionGetter>().textFileKey = "txtAboutText";
+  text.AddComponent<HyperlinkHandler>().linkTargets.emplace("mail", b.settings.contactAddress);
+  return about;
+}
+
+}  // namespace menu_scene

@@ -1,0 +1,53 @@
+// What every panel of the menu is made from: the round pin heads and the sub-panels' card.
+#include <string>
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/scroll_list.h"
+#include "engine/ui/vertical_layout.h"
+#include "scenes/menu_scene_parts.h"
+
+namespace menu_scene {
+
+SceneObject& PinHead(const Builder& b, SceneObject& parent, const std::string& name, Color color, Vec2 center,
+                     float diameter) {
+  SceneObject& head =
+      b.Box(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, center - Vec2(diameter / 2), center + Vec2(diameter / 2));
+  ui::Image& image = b.Circle(head, color, diameter);
+  image.shadow = {true, {0.0f, 0.0f, 0.0f, 0.35f}, {0, -8}, 18, 0};
+  // A soft highlight makes the flat disc read as a glossy ball.
+  SceneObject& shine = b.Box(name + "Shine", head, {0.22f, 0.52f}, {0.52f, 0.82f}, {0, 0}, {0, 0});
+  b.Circle(shine, {1.0f, 1.0f, 1.0f, 0.45f}, diameter * 0.3f).cornerRadius = diameter * 0.15f;
+  return head;
+}
+
+SubPanel BuildSubPanel(const Builder& b, SceneObject& canvas, const std::string& name, const std::string& titleKey) {
+  const MenuSceneSettings& s = b.settings;
+  SubPanel panel;
+  SceneObject& holder =
+      b.Box(name, canvas, {0, 0}, {1, 1}, {s.sideMargin, s.bottomMargin}, {-s.sideMargin, -s.bannerStrip});
+  panel.holder = holder;
+  b.Card(holder, theme::kCard, kCardRadius, false);  // no shadow: on the night sky it would not show
+
+  SceneObject& back =
+      b.Box(name + "Back", holder, {0, 1}, {0, 1}, {kPadding, -kHeaderHeight + 10}, {kPadding + 300, -30});
+  panel.back = b.MakeButton(back, "txtBack", Style::Secondary);
+  SceneObject& title =
+      b.Box(name + "Title", holder, {0, 1}, {1, 1}, {kPadding + 330, -kHeaderHeight + 10}, {-kPadding, -30});
+  Localized(title, titleKey, 64.0f, kPanelText, ui::HorizontalAlignment::Right);
+  SceneObject& divider =
+      b.Box(name + "Rule", holder, {0, 1}, {1, 1}, {kPadding, -kHeaderHeight - 14}, {-kPadding, -kHeaderHeight - 10});
+  b.Card(divider, theme::kDivider, 2, false).raycastTarget = false;
+
+  SceneObject& viewport = b.Box(name + "Scroll", holder, {0, 0}, {1, 1}, {0, 24}, {0, -kHeaderHeight - 20});
+  viewport.AddComponent<ui::ScrollList>();
+  SceneObject& content = b.Box(name + "Content", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f});
+  auto& stack = content.AddComponent<ui::VerticalLayout>();
+  stack.spacing = kSpacing;
+  stack.paddingTop = 12;
+  stack.paddingBottom = kPadding;
+  stack.paddingLeft = stack.paddingRight = kPadding;
+  panel.content = &content;
+  holder.SetActive(false);
+  return panel;
+}
+
+}  // namespace menu_scene

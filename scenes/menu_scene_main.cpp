@@ -1,0 +1,78 @@
+// The main panel: the name, the tagline and the pin emblem, the card of buttons and the sound and music switches.
+#include <string>
+#include "engine/ui/vertical_layout.h"
+#include "scenes/menu_scene_parts.h"
+
+namespace menu_scene {
+
+MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
+  const MenuSceneSettings& s = b.settings;
+  MainPanel panel;
+
+  // The name, the tagline and the pin emblem: shown only with the main panel.
+  SceneObject& pinText = b.Box("PinTextHolder", canvas, {0, 1}, {1, 1}, {s.sideMargin, -(s.bannerStrip + 470.0f)},
+                               {-s.sideMargin, -s.bannerStrip});
+  panel.pinText = pinText;
+  SceneObject& emblem = b.Box("ContinuePin", pinText, {0.5f, 1}, {0.5f, 1}, {-260, -130}, {260, -10});
+  const Color heads[] = {s.pinColors[0], s.pinColors[3], s.pinColors[2], s.pinColors[1]};
+  for (int i = 0; i < 4; ++i)
+    PinHead(b, emblem, "Head" + std::to_string(i), heads[i], {-186.0f + 124.0f * static_cast<float>(i), 0.0f}, 100.0f);
+  panel.emblem = emblem;
+  SceneObject& title = b.Box("Title", pinText, {0, 1}, {1, 1}, {0, -360}, {0, -140});
+  Text(title, 200.0f, kTitle, ui::HorizontalAlignment::Center).SetText("<b>Vaskor</b>");
+  SceneObject& tagline = b.Box("Tagline", pinText, {0, 1}, {1, 1}, {0, -450}, {0, -360});
+  Localized(tagline, "txtTagline", 58.0f, kTagline, ui::HorizontalAlignment::Center);
+
+  // The card of buttons: it hangs from its top and fits its rows, so it closes up when the continue button goes.
+  SceneObject& holder = b.Box("MenuHolder", canvas, {0, 1}, {1, 1}, {s.sideMargin, -(s.bannerStrip + 1600.0f)},
+                              {-s.sideMargin, -(s.bannerStrip + 500.0f)}, {0.5f, 1.0f});
+  panel.holder = holder;
+  b.Card(holder, theme::kCard, kCardRadius, false);  // no shadow: on the night sky it would not show
+  auto& column = holder.AddComponent<ui::VerticalLayout>();
+  column.spacing = kSpacing;
+  column.paddingTop = column.paddingBottom = column.paddingLeft = column.paddingRight = kPadding;
+  column.fitHeight = true;
+
+  panel.newGame = b.MakeButton(b.Row("NewGame", holder, s.buttonHeight + 20.0f), "txtNewGame", Style::Primary);
+  panel.continueButton = b.MakeButton(b.Row("Continue", holder, s.buttonHeight), "txtContinue", Style::Accent);
+  struct Pair {
+    const char* left;
+    const char* leftKey;
+    const char* right;
+    const char* rightKey;
+    Ref<ui::Button>* leftButton;
+    Ref<ui::Button>* rightButton;
+  };
+  const Pair pairs[] = {
+      {"Settings", "txtSettings", "Achievements", "txtAchievements", &panel.settings, &panel.achievements},
+      {"Manual", "txtManual", "About", "txtAbout", &panel.manual, &panel.about},
+      {"Share", "txtShareButton", "Quit", "txtQuit", &panel.share, &panel.quit},
+  };
+  for (const Pair& pair : pairs) {
+    SceneObject& row = b.Row(std::string(pair.left) + "Row", holder, s.buttonHeight);
+    *pair.leftButton = b.MakeButton(b.Half(pair.left, row, false), pair.leftKey, Style::Secondary);
+    *pair.rightButton = b.MakeButton(b.Half(pair.right, row, true), pair.rightKey, Style::Secondary);
+  }
+
+  SceneObject& switches = b.Row("Switches", holder, s.buttonHeight);
+  struct Switch {
+    const char* name;
+    const char* key;
+    Ref<ui::Toggle>* toggle;
+  };
+  const Switch both[] = {{"Sound", "txtSound", &panel.sound}, {"Music", "txtMusic", &panel.music}};
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& half = b.Half(both[i].name, switches, i == 1);
+    b.Card(half, kSecondaryFill, kButtonRadius, false).raycastTarget = false;
+    SceneObject& label = b.Box(std::string(both[i].name) + "Label", half, {0, 0}, {1, 1}, {32, 0}, {-216, 0});
+    Localized(label, both[i].key, kBodyText, kPanelText);
+    SceneObject& toggleObject =
+        b.Box(std::string(both[i].name) + "Toggle", half, {1, 0.5f}, {1, 0.5f}, {-204, -60}, {-16, 60});
+    auto& toggle = toggleObject.AddComponent<ui::Toggle>();
+    toggle.SetIsOnWithoutNotify(true);
+    *both[i].toggle = toggle;
+  }
+  return panel;
+}
+
+}  // namespace menu_scene
