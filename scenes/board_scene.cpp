@@ -37,7 +37,7 @@
 #include "localization/text_getter.h"
 #include "localization/text_manager.h"
 #include "rules/code_generator.h"
-#include "rules/game_cycle.h"
+#include "game/game_cycle.h"
 #include "screens/ui_controller.h"
 
 namespace {
