@@ -13,15 +13,12 @@
 #include "engine/platform/share/share_service.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/sdl/application.h"
+#include "engine/surfaces/ui_ad_presenter.h"
+#include "engine/surfaces/ui_share_presenter.h"
 #include "engine/ui/gl/ui_overlay.h"
 #include "scenes/board_scene.h"
 #include "scenes/menu_scene.h"
 #include "screens/landing_controller.h"
-
-#if VASKOR_AD_SURFACES
-#include "engine/platform/ads/ui/ui_ad_presenter.h"
-#include "engine/platform/share/ui/ui_share_presenter.h"
-#endif
 
 namespace {
 
@@ -45,10 +42,8 @@ void OpenScenes(engine::Application& app) {
   runtime.GetSystem<engine::AudioFrameClock>();  // moves the music on when there is no sound device
   runtime.GetSystem<engine::share::ShareService>().SetScreenshotWriter(
       [&app](const std::filesystem::path& file) { return app.GetRenderer().SaveScreenshot(file); });
-#if VASKOR_AD_SURFACES
   engine::ads::UseUiPresenter(runtime);
   engine::share::UseUiPresenter(runtime);
-#endif
   RegisterMenuScene(runtime);
   RegisterBoardScene(runtime);
   runtime.LoadScene(kMenuSceneIndex);

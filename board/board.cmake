@@ -10,8 +10,7 @@ add_library(game_board STATIC
   ${CMAKE_CURRENT_LIST_DIR}/world_click_btn.cpp
 )
 target_include_directories(game_board PUBLIC ${CMAKE_SOURCE_DIR})
-# The board draws the turn cycle's rows and the turn cycle calls the board: the two static libraries
-# depend on each other (CMake links such a pair as one group).
+# The turn cycle (game/) conducts the board; the board reaches it back only through board/turn_cycle_link.h.
 target_link_libraries(game_board
-  PUBLIC game_turns game_rules engine_core engine_physics engine_render engine_animation engine_audio)
+  PUBLIC game_rules engine_core engine_physics engine_render engine_animation engine_audio)
 vaskor_warnings(game_board)

@@ -2,6 +2,7 @@
 
 #include "board/color_storage_on_obj.h"
 #include "board/drag_item.h"
+#include "board/turn_cycle_link.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/assert.h"
@@ -10,7 +11,6 @@
 #include "engine/platform/preference_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "rules/code_generator.h"
-#include "rules/game_cycle.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ const CodeGenerator& Secret() {
   return *generator;
 }
 
-GameCycle& Cycle() {
-  GameCycle* cycle = GameCycle::Instance();
+TurnCycleLink& Cycle() {
+  TurnCycleLink* cycle = TurnCycleLink::InPlay();
   ENGINE_ASSERT(cycle, "GameFieldController needs the board's GameCycle: add it to the board scene");
   return *cycle;
 }
@@ -74,7 +74,7 @@ void GameFieldController::OnFirstFrame() {
   EnsureMaterials();
   for (int slot = 0; slot < kSlotPositions; ++slot) TheCode->GetChild(slot)->SetActive(false);
 
-  if (engine::Prefs().HasKey(GameCycle::kContinueKey)) {
+  if (engine::Prefs().HasKey(TurnCycleLink::kContinueKey)) {
     engine::log::Info(std::string(kLoadingLog));
     Cycle().RestoreFromMemory();  // a continued game may bring its own colour count: SpawnTurn follows it
   }
@@ -177,7 +177,7 @@ engine::Sequence GameFieldController::SpawnBoard() {
   co_await engine::EndOfFrame{};
   co_await engine::EndOfFrame{};  // by now the removed positions are gone from the dummy row too
 
-  const auto rows = static_cast<int>(Cycle().trial.size());
+  const auto rows = static_cast<int>(Cycle().Trials().size());
   for (int i = 2; i < rows; ++i) {
     engine::SceneObject& row = GetRuntime().Instantiate(*trialRowDummy, &Owner(), /*keepWorld=*/false);
     row.SetLocalPosition({0.0f, 0.0f, -kRowSpacing * static_cast<float>(i)});
@@ -188,7 +188,7 @@ engine::Sequence GameFieldController::SpawnBoard() {
 // [SECTION] turn rows and the completeness flag
 
 void GameFieldController::SpawnTurn(int turnNum) {
-  const std::vector<Trial>& trials = Cycle().trial;
+  const std::vector<Trial>& trials = Cycle().Trials();
   ENGINE_ASSERT(turnNum >= 0 && static_cast<std::size_t>(turnNum) < trials.size(),
                 "SpawnTurn: turnNum is no row of the board; call it for a filled entry of GameCycle::trial");
   const Trial& turn = trials[static_cast<std::size_t>(turnNum)];
@@ -230,7 +230,7 @@ void GameFieldController::SpawnTurn(int turnNum) {
 void GameFieldController::CheckPinsComplete() {
   canFinishTurn = true;
   // A finished game takes no further guess: the finish-turn button stays idle.
-  if (GameCycle* cycle = GameCycle::Instance(); cycle && cycle->IsGameOver()) {
+  if (const TurnCycleLink* cycle = TurnCycleLink::InPlay(); cycle && cycle->IsGameOver()) {
     canFinishTurn = false;
     return;
   }

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "board/game_field_controller.h"
+#include "board/turn_cycle_link.h"
 #include "engine/core/assert.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
-#include "rules/game_cycle.h"
 
 void WorldClickBtn::OnFirstFrame() {
   auto* renderer = GetComponent<engine::MeshRenderer>();
@@ -37,7 +37,7 @@ void WorldClickBtn::OnFrame() {
 
 void WorldClickBtn::Press() {
   if (isActive) {
-    if (GameCycle* cycle = GameCycle::Instance()) cycle->AddTrialToBoard();
+    if (TurnCycleLink* cycle = TurnCycleLink::InPlay()) cycle->AddTrialToBoard();
     if (GameFieldController* board = GameFieldController::Instance()) board->canFinishTurn = false;
     isActive = false;
   }

@@ -14,7 +14,7 @@
 #include "engine/render/render_settings.h"
 #include "localization/text_manager.h"
 #include "rules/code_generator.h"
-#include "rules/game_cycle.h"
+#include "game/game_cycle.h"
 #include "scenes/board_scene_parts.h"
 #include "screens/ui_controller.h"
 

@@ -8,7 +8,7 @@
 #include "board/game_field_controller.h"
 #include "board/world_click_btn.h"
 #include "engine/physics/box_collider.h"
-#include "rules/game_cycle.h"
+#include "game/game_cycle.h"
 #include "scenes/board_scene_parts.h"
 
 namespace board_scene {

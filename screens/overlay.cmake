@@ -3,6 +3,6 @@ add_library(game_overlay STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ui_controller.cpp
 )
 target_include_directories(game_overlay PUBLIC ${CMAKE_SOURCE_DIR})
-# game_turns calls back into the overlay (the end of a game): the two static libraries depend on each other.
-target_link_libraries(game_overlay PUBLIC game_turns game_rules game_labels game_localization engine_core engine_ui)
+# The turn cycle (game/) writes the overlay's message; play-again reaches it back through UIController::SetCycleClear.
+target_link_libraries(game_overlay PUBLIC game_rules game_labels game_localization engine_core engine_ui)
 vaskor_warnings(game_overlay)

@@ -13,7 +13,6 @@
 #include "localization/text_getter.h"
 #include "localization/text_manager.h"
 #include "rules/code_generator.h"
-#include "rules/game_cycle.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ void UIController::SetLooseText() {
 
 void UIController::LoadSceneAgain() {
   if (CodeGenerator* generator = CodeGenerator::Instance()) generator->ClearCode();
-  if (GameCycle* cycle = GameCycle::Instance()) cycle->Clear();
+  if (_cycleClear) _cycleClear();
   GetRuntime().LoadScene(kBoardScene);
 }
 

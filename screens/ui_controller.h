@@ -32,12 +32,17 @@ class UIController : public engine::ComponentOf<UIController> {
   void BackToMain();                       // loads the menu
   void ColorBtnClick(std::int32_t index);  // SelectedColor = index
 
+  // How play-again empties the turn cycle's game. The cycle sits in the layer above the overlay (game/): it
+  // registers this when it is created; clear finds the cycle in play itself and does nothing without one.
+  static void SetCycleClear(void (*clear)()) { _cycleClear = clear; }
+
  protected:
   void OnFirstFrame() override;                               // both areas hidden
   void RemapReferences(const engine::CopyMap& map) override;  // references into a copied tree follow it
 
  private:
   friend struct UIControllerTestAccess;
+  static inline void (*_cycleClear)() = nullptr;
   // One colour button per valid colour across area, ButtonSpacer apart; each records its colour when pressed.
   void ElementPlacer(const engine::ObjectTemplate& colorButton, engine::SceneObject& area);
   void SetMessage(std::string_view text);

@@ -22,7 +22,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "rules/code_generator.h"
-#include "rules/game_cycle.h"
+#include "game/game_cycle.h"
 #include "scenes/board_scene.h"
 
 namespace {

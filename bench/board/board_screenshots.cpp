@@ -20,7 +20,7 @@
 #include "engine/sdl/application.h"
 #include "engine/ui/gl/ui_overlay.h"
 #include "rules/code_generator.h"
-#include "rules/game_cycle.h"
+#include "game/game_cycle.h"
 #include "scenes/board_scene.h"
 
 namespace {

@@ -22,15 +22,12 @@
 #include "engine/platform/preference_store.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/sdl/application.h"
+#include "engine/surfaces/ui_ad_presenter.h"
+#include "engine/surfaces/ui_share_presenter.h"
 #include "engine/ui/gl/ui_overlay.h"
 #include "scenes/board_scene.h"
 #include "scenes/menu_scene.h"
 #include "screens/landing_controller.h"
-
-#if VASKOR_AD_SURFACES
-#include "engine/platform/ads/ui/ui_ad_presenter.h"
-#include "engine/platform/share/ui/ui_share_presenter.h"
-#endif
 
 namespace {
 
@@ -64,10 +61,8 @@ int main(int argc, char** argv) {
       engine::Runtime& runtime = app.GetRuntime();
       engine::ui::UiOverlay::Install(runtime);
       runtime.GetSystem<engine::AudioFrameClock>();
-#if VASKOR_AD_SURFACES
       engine::ads::UseUiPresenter(runtime);
       engine::share::UseUiPresenter(runtime);
-#endif
       RegisterMenuScene(runtime);
       RegisterBoardScene(runtime);
       runtime.LoadScene(kMenuSceneIndex);

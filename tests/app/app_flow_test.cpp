@@ -21,7 +21,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "localization/text_manager.h"
 #include "rules/code_generator.h"
-#include "rules/game_cycle.h"
+#include "game/game_cycle.h"
 #include "rules/save_game.h"
 #include "scenes/board_scene.h"
 #include "scenes/menu_scene.h"

@@ -23,7 +23,7 @@
 #include "engine/ui/text_label.h"
 #include "localization/text_manager.h"
 #include "rules/code_generator.h"
-#include "rules/game_cycle.h"
+#include "game/game_cycle.h"
 #include "scenes/board_scene.h"
 #include "screens/ui_controller.h"
 #include "tests/utility/test_world.h"

@@ -1,7 +1,7 @@
 // AdPresenter: how the advertising service's surfaces reach the screen. The service (ad_service.h) decides what is
 // shown and when; a presenter only draws it and reports the player's taps back through the service's answer
 // operations (AnswerConsent, CloseInterstitial, ClickBanner). The headless presenter (headless_ad_presenter.h) is
-// the default and takes taps itself by rectangle; the UI presenter (engine/platform/ads/ui) draws real panels.
+// the default and takes taps itself by rectangle; the UI presenter (engine/surfaces) draws real panels.
 #pragma once
 
 #include <string>

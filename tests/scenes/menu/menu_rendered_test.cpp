@@ -13,13 +13,11 @@
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_service.h"
 #include "engine/platform/ads/house_campaign.h"
-#if VASKOR_AD_SURFACES
-#include "engine/platform/ads/ui/ui_ad_presenter.h"
-#include "engine/platform/share/ui/ui_share_presenter.h"
-#endif
 #include "engine/render/camera.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/sdl/application.h"
+#include "engine/surfaces/ui_ad_presenter.h"
+#include "engine/surfaces/ui_share_presenter.h"
 #include "engine/ui/gl/ui_overlay.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_theme.h"
@@ -70,10 +68,8 @@ class MenuRenderedTest : public ::testing::Test {
     RegisterMenuScene(runtime);
     runtime.RegisterScene(1, "Board", [](engine::Runtime&) {});
     runtime.LoadScene(0);
-#if VASKOR_AD_SURFACES
     engine::ads::UseUiPresenter(runtime);
     engine::share::UseUiPresenter(runtime);
-#endif
     stepped = false;
     Frames(20);
     // The advertising service asks once per device; the player accepts with a tap.
@@ -123,11 +119,9 @@ class MenuRenderedTest : public ::testing::Test {
   // The strip at the top shows the banner; the first card starts below it.
   void ExpectBannerStripFree(std::string_view card) {
     const engine::ads::ScreenRect strip = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter);
-#if VASKOR_AD_SURFACES
     EXPECT_LT(Distance(Pixel({strip.x + 2, strip.y + strip.height / 2}),
                        engine::ads::HouseCampaign::Default().background * 0.7f),
               0.06f);
-#endif
     EXPECT_LE(RectOf(card).YMax(), strip.y);
   }
 

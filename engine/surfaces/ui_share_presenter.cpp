@@ -1,4 +1,4 @@
-#include "engine/platform/share/ui/ui_share_presenter.h"
+#include "engine/surfaces/ui_share_presenter.h"
 
 #include "engine/platform/share/share_service.h"
 #include "engine/render/screen.h"

@@ -7,9 +7,9 @@
 
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_service.h"
-#include "engine/platform/ads/ui/ui_ad_presenter.h"
+#include "engine/surfaces/ui_ad_presenter.h"
 #include "engine/platform/share/share_service.h"
-#include "engine/platform/share/ui/ui_share_presenter.h"
+#include "engine/surfaces/ui_share_presenter.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/sdl/application.h"

@@ -6,12 +6,16 @@
 //
 // A game ends once: from its win or loss on, AddTrialToBoard refuses further guesses, the board keeps the
 // finish-turn button idle (GameFieldController::CheckPinsComplete asks IsGameOver) and nothing is saved.
+//
+// The cycle conducts the board, the overlay and the services below it. Where they call it back (the board's
+// rows and restore, the finish-turn key, the overlay's play-again), they go through what the cycle registers
+// when it is created: TurnCycleLink (board/turn_cycle_link.h) and UIController::SetCycleClear.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
+#include "board/turn_cycle_link.h"
 #include "engine/core/component.h"
 #include "engine/core/fresh.h"
 #include "engine/core/ref.h"
@@ -21,10 +25,10 @@
 
 class UIController;
 
-class GameCycle : public engine::ComponentOf<GameCycle> {
+class GameCycle : public engine::ComponentOf<GameCycle>, public TurnCycleLink {
  public:
-  static constexpr std::string_view kContinueKey = "ContinueLast";  // the menu's continue marker
-  static constexpr float kEndStepSeconds = 1.0f;                    // each wait of the end sequence, game time
+  // kContinueKey, the menu's continue marker, comes with TurnCycleLink.
+  static constexpr float kEndStepSeconds = 1.0f;  // each wait of the end sequence, game time
 
   engine::Ref<engine::SceneObject> ControlArea;  // the board's control area: its first children are the guess slots
   engine::Ref<UIController> uicontrol;           // the overlay of this scene
@@ -34,18 +38,19 @@ class GameCycle : public engine::ComponentOf<GameCycle> {
 
   static GameCycle* Instance();  // the one created last, or nullptr once it is gone
 
-  void AddTrialToBoard();        // reads, scores and draws the guess in the slots, then EvaluateTrial()
-  void EvaluateTrial();          // won, lost or goes on, for the latest row
-  engine::Sequence SetReturn();  // the end sequence
-  void Clear();                  // an empty game: "NumTrials" empty rows, Turn 0
-  void SaveToMemory();           // the unfinished game as JSON under "LastGame", store saved
-  void RestoreFromMemory();      // the game of "LastGame", rows drawn again; an unreadable save is deleted
-  void DeleteFromMemory();       // removes "LastGame" (and saves the store) when it exists
+  void AddTrialToBoard() override;    // reads, scores and draws the guess in the slots, then EvaluateTrial()
+  void EvaluateTrial();               // won, lost or goes on, for the latest row
+  engine::Sequence SetReturn();       // the end sequence
+  void Clear();                       // an empty game: "NumTrials" empty rows, Turn 0
+  void SaveToMemory();                // the unfinished game as JSON under "LastGame", store saved
+  void RestoreFromMemory() override;  // the game of "LastGame", rows drawn again; an unreadable save is deleted
+  void DeleteFromMemory();            // removes "LastGame" (and saves the store) when it exists
 
-  bool IsGameOver() const { return *_ended; }  // the latest row won, or the last row was used
+  bool IsGameOver() const override { return *_ended; }                 // the latest row won, or the last row was used
+  const std::vector<Trial>& Trials() const override { return trial; }  // the rows as the board draws them
 
  protected:
-  void OnCreate() override;                                   // registers; trial sized by "NumTrials"
+  void OnCreate() override;                                   // registers, for the board and overlay too; sizes trial
   void RemapReferences(const engine::CopyMap& map) override;  // references into a copied tree follow it
 
  private:

@@ -1,4 +1,4 @@
-#include "engine/platform/ads/ui/ui_ad_presenter.h"
+#include "engine/surfaces/ui_ad_presenter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "rules/game_cycle.h"
+#include "game/game_cycle.h"
 
 #include <optional>
 #include <string>
@@ -54,6 +54,11 @@ GameCycle* GameCycle::Instance() {
 
 void GameCycle::OnCreate() {
   _instance = engine::Ref<GameCycle>(this);  // the last one created wins
+  // The board and the overlay below call back whichever cycle is in play at the time of the call.
+  TurnCycleLink::SetFinder([]() -> TurnCycleLink* { return Instance(); });
+  UIController::SetCycleClear([] {
+    if (GameCycle* cycle = Instance()) cycle->Clear();
+  });
   trial.assign(static_cast<std::size_t>(BoardSettings::NumTrials()), Trial{});
   Turn = 0;
 }

@@ -1,0 +1,72 @@
+# cmake [-DROOT=<source root>] [-DTABLE=<layer table>] -P cmake/check_includes.cmake
+#
+# Every #include "..." of the files (.h, .hpp, .inl, .cpp) in the folders of the layer table (layers.txt), checked
+# against it: each include outside its folder's list is named with the file and line, the include, the folder it
+# belongs to and the rule, and the run fails. Includes are found as the compiler finds them: beside the file first,
+# then from the source root; one that is neither (a generated header such as build_info.h) counts for the folder
+# its path names, or for none.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+if(NOT ROOT)
+  get_filename_component(ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+endif()
+if(NOT TABLE)
+  set(TABLE "${ROOT}/layers.txt")
+endif()
+vaskor_read_layers("${TABLE}")
+
+set(faults 0)
+set(files_read 0)
+set(includes_read 0)
+foreach(folder IN LISTS VASKOR_LAYERS)
+  if(NOT IS_DIRECTORY "${ROOT}/${folder}")
+    continue()  # a folder of the table that does not exist yet
+  endif()
+  file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.hpp"
+       "${ROOT}/${folder}/*.inl" "${ROOT}/${folder}/*.cpp")
+  list(SORT files)
+  foreach(file IN LISTS files)
+    vaskor_layer_of("${file}" owner)
+    if(NOT owner STREQUAL folder)
+      continue()  # it belongs to a folder of its own further down the tree
+    endif()
+    math(EXPR files_read "${files_read} + 1")
+    get_filename_component(dir "${file}" DIRECTORY)
+    file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "\"([^\"]+)\"")
+        continue()
+      endif()
+      set(include "${CMAKE_MATCH_1}")
+      math(EXPR includes_read "${includes_read} + 1")
+      if(EXISTS "${ROOT}/${dir}/${include}")
+        cmake_path(SET target NORMALIZE "${dir}/${include}")
+      else()
+        cmake_path(SET target NORMALIZE "${include}")
+      endif()
+      vaskor_layer_of("${target}" target_folder)
+      if(target_folder STREQUAL "")
+        continue()
+      endif()
+      vaskor_layer_allows("${folder}" "${target_folder}" allowed)
+      if(allowed)
+        continue()
+      endif()
+      file(READ "${ROOT}/${file}" text)
+      string(FIND "${text}" "${line}" at)
+      string(SUBSTRING "${text}" 0 ${at} before)
+      string(REGEX MATCHALL "\n" breaks "${before}")
+      list(LENGTH breaks line_number)
+      math(EXPR line_number "${line_number} + 1")
+      vaskor_layer_rule("${folder}" rule)
+      message(NOTICE "${file}:${line_number}: #include \"${include}\" is in ${target_folder}; ${rule}")
+      math(EXPR faults "${faults} + 1")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) against the layer table (${files_read} files read)")
+endif()
+message(STATUS "${includes_read} includes of ${files_read} files follow the layer table")
