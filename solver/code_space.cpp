@@ -8,14 +8,16 @@ CodeSpace::CodeSpace(int length, int colours)
     : _length(std::clamp(length, kMinLength, kMaxLength)), _colours(std::clamp(colours, kMinColours, kMaxColours)) {
   _size = 1;
   for (int slot = 0; slot < _length; ++slot) _size *= static_cast<std::size_t>(_colours);
+  _reciprocal = (std::uint64_t{1} << 32) / static_cast<std::uint64_t>(_colours) + 1;
 }
 
 CodeSpace::Slots CodeSpace::SlotsOf(Code code) const {
   Slots slots{};
   const auto colours = static_cast<Code>(_colours);
   for (int slot = _length - 1; slot >= 0; --slot) {
-    slots[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(code % colours);
-    code /= colours;
+    const Code rest = Divide(code);
+    slots[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(code - rest * colours);
+    code = rest;
   }
   return slots;
 }
@@ -43,7 +45,16 @@ std::vector<std::int32_t> CodeSpace::ColoursOf(Code code) const {
 }
 
 PackedCode CodeSpace::Pack(Code code) const {
-  return Pack(SlotsOf(code), _length);
+  PackedCode packed;
+  const auto colours = static_cast<Code>(_colours);
+  for (int slot = _length - 1; slot >= 0; --slot) {
+    const Code rest = Divide(code);
+    const std::uint32_t colour = code - rest * colours;
+    packed.slots |= colour << (4 * slot);
+    packed.counts += 1u << (4 * colour);
+    code = rest;
+  }
+  return packed;
 }
 
 PackedCode CodeSpace::Pack(const Slots& slots, int length) {

@@ -13,7 +13,7 @@
 
 namespace Tarvo::Solver {
 
-using Code = std::uint32_t;  // an index into a CodeSpace
+using Code = std::uint32_t;  // an index into a CodeSpace, below its Size()
 
 namespace CodeSpaceLimits {
 inline constexpr int kMinLength = 1;
@@ -100,9 +100,14 @@ class CodeSpace {
   friend bool operator==(const CodeSpace&, const CodeSpace&) = default;
 
  private:
+  // code / Colours() by a multiplication: exact for every code below 2^15 (the error stays under 2^-17, less
+  // than the 1/8 that would move the quotient), and much cheaper than a division by a value known at run time.
+  Code Divide(Code code) const { return static_cast<Code>((code * _reciprocal) >> 32); }
+
   int _length;
   int _colours;
   std::size_t _size;
+  std::uint64_t _reciprocal;  // 2^32 / Colours(), rounded up
 };
 
 // Walks the codes of a space in index order, keeping their colours and packed form current.

@@ -1,5 +1,6 @@
 #include "solver/consistent_set.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Tarvo::Solver {
@@ -15,6 +16,11 @@ ConsistentSet::ConsistentSet(const CodeSpace& space, std::span<const Row> rows) 
 
 void ConsistentSet::Apply(const Row& row) {
   if (_count == 0) return;
+  if (row.guess >= _space.Size()) {  // a guess from another board: no code of this one earned its clue
+    std::fill(_words.begin(), _words.end(), 0);
+    _count = 0;
+    return;
+  }
   const PackedCode guess = _space.Pack(row.guess);
   const std::uint32_t key = KeyOf(row.clue);
   const auto length = static_cast<std::uint32_t>(_space.Length());

@@ -28,7 +28,7 @@ Code FirstGuess(const CodeSpace& space) {
   const std::string_view opening = kOpenings[static_cast<std::size_t>(space.Length() - CodeSpace::kMinLength)]
                                             [static_cast<std::size_t>(space.Colours() - CodeSpace::kMinColours)];
   CodeSpace::Slots slots{};
-  for (std::size_t slot = 0; slot < opening.size(); ++slot)
+  for (std::size_t slot = 0; slot < opening.size() && slot < slots.size(); ++slot)
     slots[slot] = static_cast<std::uint8_t>(opening[slot] - '0');
   return space.CodeOf(slots);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "solver/first_guesses.h"
@@ -174,9 +175,13 @@ std::int64_t GuessSearch::Cost(PackedCode guess) {
   const std::uint32_t* counts = _counts.data();
   std::uint8_t* keys = _keys.data();
   for (std::size_t block = 0; block < blocks; ++block) {
+    // Into a local block first: a store through keys could alias the candidates' words, and a loop that needs
+    // a run-time alias check is not vectorised at -O2.
     const std::size_t base = block * kBlock;
+    std::array<std::uint8_t, kBlock> blockKeys;
     for (std::size_t j = 0; j < kBlock; ++j)
-      keys[base + j] = static_cast<std::uint8_t>(ClueKey(guess, PackedCode{slots[base + j], counts[base + j]}, length));
+      blockKeys[j] = static_cast<std::uint8_t>(ClueKey(guess, PackedCode{slots[base + j], counts[base + j]}, length));
+    std::memcpy(keys + base, blockKeys.data(), kBlock);
   }
   for (std::size_t i = 0; i < _count; ++i) ++_histogram[keys[i]];
 

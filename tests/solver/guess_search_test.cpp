@@ -137,6 +137,8 @@ TEST(GuessSearchTest, NoCodeLeftMeansNoGuess) {
     EXPECT_EQ(search.Result(), std::nullopt);
     EXPECT_EQ(search.CodesLeft(), 0u);
     EXPECT_EQ(BestGuess(space, std::vector<Row>{{3, Clue{-1, 9}}}), std::nullopt);  // a damaged clue
+    const auto offTheBoard = static_cast<Code>(space.Size());                       // a guess of a larger board
+    EXPECT_EQ(BestGuess(space, std::vector<Row>{{offTheBoard, Clue{0, 0}}}), std::nullopt);
   }
 }
 
