@@ -95,8 +95,7 @@ GuessSearch::GuessSearch(std::span<const Row> rows, ConsistentSet consistent, Se
   FindSymmetries(rows);
   _everyColourUsed = _usedColours == (1u << space.Colours()) - 1;
 
-  _bestParts = std::min(_count, PossibleClues(space.Length()));
-  _bestPossibleCost = EvenSplitCost(_options.rule, _count, _bestParts);
+  _bestPossibleCost = EvenSplitCost(_options.rule, _count, PossibleClues(space.Length()));
   // A consistent guess that makes the best split there is ends the search; with few codes one often does.
   _phase = _count <= 2 * PossibleClues(space.Length()) ? Phase::Shortcut : Phase::Scan;
 }
