@@ -95,8 +95,9 @@ std::optional<std::int32_t> IntMember(const Json& object, const char* key, bool 
   return Int32(*member);
 }
 
-std::optional<SaveGame> Unreadable(const std::string& fault) {
-  engine::log::Warning("[SaveGame] LastGame is unreadable: " + fault + "; there is no game to continue");
+std::optional<SaveGame> Unreadable(std::string_view key, const std::string& fault) {
+  engine::log::Warning("[SaveGame] " + std::string(key) + " is unreadable: " + fault +
+                       "; there is no game to continue");
   return std::nullopt;
 }
 
@@ -131,33 +132,33 @@ std::string SaveGame::ToJson() const {
   return out;
 }
 
-std::optional<SaveGame> SaveGame::FromJson(std::string_view text) {
-  if (NestsTooDeep(text)) return Unreadable("nested too deep");
+std::optional<SaveGame> SaveGame::FromJson(std::string_view text, std::string_view key) {
+  if (NestsTooDeep(text)) return Unreadable(key, "nested too deep");
   const Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) return Unreadable("not JSON");
-  if (!root.is_object()) return Unreadable("not a JSON object");
+  if (root.is_discarded()) return Unreadable(key, "not JSON");
+  if (!root.is_object()) return Unreadable(key, "not a JSON object");
 
   SaveGame game;
   std::optional<std::vector<std::int32_t>> code = IntArray(root, "saveCode", -1);
-  if (!code) return Unreadable("\"saveCode\" is no array of colour indices");
+  if (!code) return Unreadable(key, "\"saveCode\" is no array of colour indices");
   if (!BoardSettings::kCodeLength.Contains(static_cast<int>(code->size())))
-    return Unreadable("code length " + std::to_string(code->size()) + " is outside 1 to 5");
+    return Unreadable(key, "code length " + std::to_string(code->size()) + " is outside 1 to 5");
   game.saveCode = std::move(*code);
 
   const std::optional<std::int32_t> turn = IntMember(root, "saveTurn", true);
   const std::optional<std::int32_t> turns = IntMember(root, "numTurns", false);
   const std::optional<std::int32_t> colours = IntMember(root, "numColors", false);
-  if (!turn || !turns || !colours) return Unreadable("\"saveTurn\", \"numTurns\" or \"numColors\" is no integer");
+  if (!turn || !turns || !colours) return Unreadable(key, "\"saveTurn\", \"numTurns\" or \"numColors\" is no integer");
   game.saveTurn = *turn;
   game.numTurns = *turns;
   game.numColors = *colours;
 
   const auto rows = root.find("saveTrial");
-  if (rows == root.end() || !rows->is_array()) return Unreadable("\"saveTrial\" is no array");
+  if (rows == root.end() || !rows->is_array()) return Unreadable(key, "\"saveTrial\" is no array");
   if (!BoardSettings::kNumTrials.Contains(static_cast<int>(rows->size())))
-    return Unreadable("row count " + std::to_string(rows->size()) + " is outside 4 to 15");
+    return Unreadable(key, "row count " + std::to_string(rows->size()) + " is outside 4 to 15");
   if (game.saveTurn < 0 || game.saveTurn >= static_cast<std::int32_t>(rows->size()))
-    return Unreadable("\"saveTurn\" " + std::to_string(game.saveTurn) + " is not a row of the board");
+    return Unreadable(key, "\"saveTurn\" " + std::to_string(game.saveTurn) + " is not a row of the board");
 
   game.saveTrial.resize(rows->size());
   std::optional<std::size_t> mapLength;
@@ -165,22 +166,22 @@ std::optional<SaveGame> SaveGame::FromJson(std::string_view text) {
     const Json& element = (*rows)[row];
     const std::string where = "row " + std::to_string(row);
     if (static_cast<std::int32_t>(row) >= game.saveTurn) {
-      if (!element.is_object() && !element.is_null()) return Unreadable(where + " is no record");
+      if (!element.is_object() && !element.is_null()) return Unreadable(key, where + " is no record");
       continue;  // not played yet: stays an empty Trial
     }
-    if (!element.is_object()) return Unreadable(where + " is no record");
+    if (!element.is_object()) return Unreadable(key, where + " is no record");
     std::optional<std::vector<std::int32_t>> clues = IntArray(element, "Clues", 0);
     std::optional<std::vector<std::int32_t>> tried = IntArray(element, "TriedCode", -1);
     std::optional<std::vector<std::int32_t>> map = IntArray(element, "ColorMap", 0);
-    if (!clues || !tried || !map) return Unreadable(where + " has no three arrays of the right values");
+    if (!clues || !tried || !map) return Unreadable(key, where + " has no three arrays of the right values");
     if (clues->size() != game.saveCode.size() || tried->size() != game.saveCode.size())
-      return Unreadable(where + " does not match the code length");
-    if (mapLength && *mapLength != map->size()) return Unreadable(where + " has a colour map of another length");
+      return Unreadable(key, where + " does not match the code length");
+    if (mapLength && *mapLength != map->size()) return Unreadable(key, where + " has a colour map of another length");
     mapLength = map->size();
     Trial& trial = game.saveTrial[row];
     for (const std::int32_t clue : *clues) {
       if (clue > static_cast<std::int32_t>(CluesState::correctColorSlot))
-        return Unreadable(where + " has a clue outside 0 to 2");
+        return Unreadable(key, where + " has a clue outside 0 to 2");
       trial.Clues.push_back(static_cast<CluesState>(clue));
     }
     trial.TriedCode = std::move(*tried);

@@ -24,8 +24,8 @@ struct SaveGame {
   // The record a text holds, or nullopt (with a warning naming the fault) for a text that is not a game
   // this board can lay out: not JSON, wrong types, too deep, rows that disagree with the code, a code
   // length or row count outside the board's ranges, saveTurn not below the row count, a clue outside 0..2,
-  // or a colour index below -1.
-  static std::optional<SaveGame> FromJson(std::string_view text);  // the record, or nullopt: unreadable
+  // or a colour index below -1. key names the text's preference in that warning.
+  static std::optional<SaveGame> FromJson(std::string_view text, std::string_view key = kPreferenceKey);
 
   friend bool operator==(const SaveGame&, const SaveGame&) = default;  // field by field
 };
