@@ -64,6 +64,8 @@ int main() {
     engine::Application app;
     if (app.Init()) {
       LandingController::SetQuitHandler([&app] { app.RequestQuit(); });
+      // A phone (or a browser tab) may end the app in the background without telling it: the events go now.
+      app.SetBackgroundHandler([] { engine::analytics::Flush(); });
       OpenScenes(app);
       exitCode = app.Run();
       LandingController::SetQuitHandler({});

@@ -298,8 +298,14 @@ const ClipRef& RowLanding() {
 namespace {
 // The loop takes tens of milliseconds to make: it is made on a thread of its own from Prepare() on, so
 // that the start of the game does not wait for it; the first MusicLoop() waits only if it is not ready.
+// A page without threads makes it on first use instead.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kMusicLaunch = std::launch::deferred;
+#else
+constexpr std::launch kMusicLaunch = std::launch::async;
+#endif
 const std::shared_future<ClipRef>& MusicFuture() {
-  static const std::shared_future<ClipRef> future = std::async(std::launch::async, &SynthesizeMusicLoop).share();
+  static const std::shared_future<ClipRef> future = std::async(kMusicLaunch, &SynthesizeMusicLoop).share();
   return future;
 }
 }  // namespace

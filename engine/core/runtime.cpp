@@ -17,11 +17,12 @@ struct SequenceRun {
   Runtime* runtime = nullptr;
   ObjectId owner = 0;
   Sequence root;
-  std::coroutine_handle<> leaf;          // the innermost sequence that waits
+  coro::coroutine_handle<> leaf;          // the innermost sequence that waits
   detail::WaitKind wait = detail::WaitKind::None;
   double until = 0.0;                    // game or real time at which a seconds wait is due
   std::uint64_t issuedFrame = 0;         // frame in which the wait was issued
   std::uint64_t endFrame = 0;            // frame whose end-of-frame phase resumes an EndOfFrame wait
+  bool handOff = false;                  // the leaf suspended to pass control to the new leaf
   bool running = false;
   bool stopped = false;
 };
@@ -44,12 +45,21 @@ namespace detail {
 
 SequenceRun* CurrentRun() { return g_running; }
 
-void SetLeaf(SequenceRun* run, std::coroutine_handle<> leaf) {
+void HandOff(SequenceRun* run, coro::coroutine_handle<> next) {
   ENGINE_ASSERT(run, "a sequence awaited outside a running sequence: start it with Component::StartSequence");
-  run->leaf = leaf;
+  run->leaf = next;
+  run->handOff = true;
 }
 
-void SetWait(std::coroutine_handle<> leaf, WaitKind kind, double seconds) {
+// Resumes the run's leaf and then each sequence control is handed to, until one waits or the root ends.
+void ResumeLeaf(SequenceRun* run) {
+  do {
+    run->handOff = false;
+    run->leaf.resume();
+  } while (run->handOff);
+}
+
+void SetWait(coro::coroutine_handle<> leaf, WaitKind kind, double seconds) {
   SequenceRun* run = g_running;
   ENGINE_ASSERT(run, "co_await of a wait outside a sequence: start the sequence with Component::StartSequence");
   const Clock& clock = run->runtime->GetClock();
@@ -389,7 +399,7 @@ SequenceId Runtime::StartSequence(Component& owner, Sequence sequence) {
   detail::SequenceRun* saved = g_running;
   g_running = record;
   record->running = true;
-  record->leaf.resume();
+  detail::ResumeLeaf(record);
   record->running = false;
   g_running = saved;
   const SequenceId id = record->id;
@@ -430,7 +440,7 @@ void Runtime::ResumeSequences(bool endOfFrame) {
     g_running = run;
     run->running = true;
     run->wait = detail::WaitKind::None;
-    run->leaf.resume();
+    detail::ResumeLeaf(run);
     run->running = false;
     g_running = saved;
     if (run->root.IsDone() || run->stopped) {

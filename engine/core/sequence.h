@@ -10,12 +10,18 @@
 //
 // A sequence belongs to the component that started it and ends with it. Waits are only valid inside a
 // sequence started with Component::StartSequence.
+//
+// Control passes between a sequence and the one it awaits through the scheduler rather than by symmetric
+// transfer: the awaiting one suspends and names the next to resume, which the scheduler resumes at once
+// (engine/core/runtime.cpp). Same order of events, no stack growth, and no tail calls needed where there are
+// none (WebAssembly without its tail-call extension).
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/coroutine.h"
 
 namespace engine {
 
@@ -24,24 +30,21 @@ using SequenceId = std::uint64_t;
 namespace detail {
 struct SequenceRun;  // the scheduler's record of one started sequence (engine/core/runtime.cpp)
 SequenceRun* CurrentRun();
-void SetLeaf(SequenceRun* run, std::coroutine_handle<> leaf);
+void HandOff(SequenceRun* run, coro::coroutine_handle<> next);  // the scheduler resumes `next` at once
 }  // namespace detail
 
 class Sequence {
  public:
   struct promise_type {
-    std::coroutine_handle<> continuation;  // the sequence that awaits this one, if any
+    coro::coroutine_handle<> continuation;  // the sequence that awaits this one, if any
     std::exception_ptr failure;
 
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept {
-        auto next = self.promise().continuation;
-        if (!next) return std::noop_coroutine();
-        detail::SetLeaf(detail::CurrentRun(), next);
-        return next;
+      void await_suspend(coro::coroutine_handle<promise_type> self) noexcept {
+        if (auto next = self.promise().continuation) detail::HandOff(detail::CurrentRun(), next);
       }
       void await_resume() noexcept {}
     };
@@ -68,34 +71,33 @@ class Sequence {
 
   // Awaiting a sequence from inside another runs it at once, as a nested step.
   bool await_ready() const noexcept { return IsDone(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) {
+  void await_suspend(coro::coroutine_handle<> parent) {
     _handle.promise().continuation = parent;
-    detail::SetLeaf(detail::CurrentRun(), _handle);
-    return _handle;
+    detail::HandOff(detail::CurrentRun(), _handle);
   }
   void await_resume() const {
     if (_handle && _handle.promise().failure) std::rethrow_exception(_handle.promise().failure);
   }
 
-  std::coroutine_handle<promise_type> Handle() const { return _handle; }  // for the scheduler
+  coro::coroutine_handle<promise_type> Handle() const { return _handle; }  // for the scheduler
 
  private:
-  explicit Sequence(std::coroutine_handle<promise_type> handle) : _handle(handle) {}
+  explicit Sequence(coro::coroutine_handle<promise_type> handle) : _handle(handle) {}
   void Reset() {
     if (_handle) _handle.destroy();
     _handle = {};
   }
-  std::coroutine_handle<promise_type> _handle;
+  coro::coroutine_handle<promise_type> _handle;
 };
 
 namespace detail {
 enum class WaitKind : std::uint8_t { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame };
-void SetWait(std::coroutine_handle<> leaf, WaitKind kind, double seconds);
+void SetWait(coro::coroutine_handle<> leaf, WaitKind kind, double seconds);
 struct WaitAwaiter {
   WaitKind kind;
   double seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> leaf) const { SetWait(leaf, kind, seconds); }
+  void await_suspend(coro::coroutine_handle<> leaf) const { SetWait(leaf, kind, seconds); }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
@@ -103,12 +105,12 @@ struct WaitAwaiter {
 // Resumes at the sequence phase of the first later frame whose game time has advanced by `seconds`.
 struct WaitSeconds {
   float seconds;
-  detail::WaitAwaiter operator co_await() const { return {detail::WaitKind::GameSeconds, seconds}; }
+  detail::WaitAwaiter operator co_await() const { return {detail::WaitKind::GameSeconds, static_cast<double>(seconds)}; }
 };
 // The same in unscaled time: runs on while the time scale is 0.
 struct WaitRealSeconds {
   float seconds;
-  detail::WaitAwaiter operator co_await() const { return {detail::WaitKind::RealSeconds, seconds}; }
+  detail::WaitAwaiter operator co_await() const { return {detail::WaitKind::RealSeconds, static_cast<double>(seconds)}; }
 };
 // Resumes at the sequence phase of the next frame.
 struct NextFrame {

@@ -15,6 +15,10 @@
 
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+extern "C" void vaskor_persist_data_file(const char* path);  // web/library.js
+#endif
+
 namespace engine {
 namespace {
 
@@ -73,6 +77,14 @@ void ClearDataFolderOverride() {
   gOverride.reset();
 }
 
+void PersistDataFile(const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+  vaskor_persist_data_file(file.c_str());
+#else
+  (void)file;
+#endif
+}
+
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::byte> bytes) {
   const auto fail = [&](std::string_view step, int error) {
     log::Error("Could not write " + file.string() + ": " + std::string(step) + " failed (" + std::strerror(error) + ")");
@@ -113,7 +125,9 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
   const bool synced = ::fsync(folderFd) == 0;
   error = errno;
   ::close(folderFd);
-  return synced || fail("fsync of the folder", error);
+  if (!synced) return fail("fsync of the folder", error);
+  PersistDataFile(file);
+  return true;
 }
 
 }  // namespace engine

@@ -191,6 +191,7 @@ bool PreferenceStore::Save() {
     return false;
   }
   _pending.clear();
+  PersistDataFile(_file);
   return true;
 }
 
@@ -273,7 +274,8 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem) {
     if (rc != SQLITE_ROW) return failed(rc);
     const std::string mode = Lowered(ColumnText(journal.get(), 0));
     // Some file systems cannot map the shared-memory file WAL needs; the rollback journal is still crash-safe.
-    if (mode != "wal") log::Warning("Preferences: " + _file.string() + " runs with journal mode " + mode + ", not WAL");
+    // A library built without WAL (the browser's, whose files are stored whole after each save) always uses it.
+    if (mode != "wal" && sqlite3_compileoption_used("OMIT_WAL") == 0) log::Warning("Preferences: " + _file.string() + " runs with journal mode " + mode + ", not WAL");
   }
   rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failed(rc);

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+extern "C" void vaskor_first_frame_presented();  // web/library.js
+#endif
+
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
@@ -83,6 +89,9 @@ void Application::Step(double seconds) {
 void Application::Present() {
   _window->Present();
   _renderer->MarkPresented();
+#ifdef __EMSCRIPTEN__
+  vaskor_first_frame_presented();  // the page notes the time of the first
+#endif
 }
 
 bool Application::Tick() {
@@ -90,10 +99,12 @@ bool Application::Tick() {
   if (_options.frameLimit > 0 && _frames >= _options.frameLimit) return false;
   UpdateLayout();  // events below are read against the current window size
   SDL_Event event;
+#ifndef __EMSCRIPTEN__  // the browser calls Tick() once a frame and never lets it wait
   if (IsPaused() && !_quitting) {
     // Nothing to draw: sleep until the system wakes us, without spinning.
     if (SDL_WaitEventTimeout(&event, 100) != 0) HandleEvent(event);
   }
+#endif
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   if (_quitting) return false;
   if (IsPaused()) return true;
@@ -108,9 +119,31 @@ bool Application::Tick() {
   return !(_options.frameLimit > 0 && _frames >= _options.frameLimit) && !_quitting;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// A hidden page may be closed without another frame: it goes to the background at once, as a phone app does.
+EM_BOOL PageVisibilityChanged(int, const EmscriptenVisibilityChangeEvent* change, void* app) {
+  SDL_Event event{};
+  event.type = change->hidden ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+  static_cast<Application*>(app)->HandleEvent(event);
+  return EM_FALSE;
+}
+}  // namespace
+#endif
+
 int Application::Run() {
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: one Tick() per display frame. main() never returns; its objects stay alive.
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, &PageVisibilityChanged);
+  emscripten_set_main_loop_arg(
+      [](void* app) {
+        if (!static_cast<Application*>(app)->Tick()) emscripten_cancel_main_loop();
+      },
+      this, 0, 1);
+#else
   while (Tick()) {
   }
+#endif
   return 0;
 }
 
@@ -152,6 +185,7 @@ void Application::HandleEvent(const SDL_Event& event) {
     case SDL_APP_DIDENTERBACKGROUND:
       SavePreferences("background");
       Pause(kBackground);
+      if (_onBackground) _onBackground();
       return;
     case SDL_APP_DIDENTERFOREGROUND:
       Resume(kBackground);

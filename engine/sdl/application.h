@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/runtime.h"
@@ -47,6 +48,9 @@ class Application {
   void HandleEvent(const SDL_Event& event);  // one SDL event (Tick polls them; tests may feed them)
   void RequestQuit();                        // Tick() returns false from now on
   void Shutdown();                           // saves the preferences, then tears down in reverse; idempotent
+  // Called when the app goes to the background (a phone's home button, a hidden browser tab) after the
+  // preferences are saved: the last moment that is sure to come, so whatever must not be lost is written here.
+  void SetBackgroundHandler(std::function<void()> handler) { _onBackground = std::move(handler); }
 
   bool IsPaused() const { return _pausedBy != 0; }               // minimised or in the background
   bool IsQuitting() const { return _quitting; }                  // the player (or the system) asked to quit
@@ -74,6 +78,7 @@ class Application {
   unsigned _pausedBy = 0;
   bool _quitting = false;
   int _frames = 0;
+  std::function<void()> _onBackground;
   Uint64 _lastCounter = 0;  // performance counter at the last step; 0: none yet
 };
 

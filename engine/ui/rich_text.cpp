@@ -1,6 +1,7 @@
 #include "engine/ui/rich_text.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 
 #include "engine/ui/utf8.h"
@@ -65,9 +66,18 @@ std::optional<float> ParseNumber(std::u32string_view value) {
     ascii.push_back(static_cast<char>(c));
   }
   float number = 0.0f;
+#if defined(__cpp_lib_to_chars)
   const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number);
-  if (error != std::errc() || end != ascii.data() + ascii.size() || !(number > 0.0f) || number > 10000.0f)
-    return std::nullopt;
+  const bool whole = error == std::errc() && end == ascii.data() + ascii.size();
+#else
+  // No float from_chars in this library (libc++ 13): strtof in the "C" locale, limited to what from_chars takes.
+  const bool plain = !ascii.empty() && ascii.find_first_not_of("0123456789.eE+-") == std::string::npos &&
+                     ascii.front() != '+';
+  char* end = nullptr;
+  if (plain) number = std::strtof(ascii.c_str(), &end);
+  const bool whole = plain && end == ascii.c_str() + ascii.size();
+#endif
+  if (!whole || !(number > 0.0f) || number > 10000.0f) return std::nullopt;
   return number;
 }
 

@@ -49,12 +49,21 @@ std::filesystem::path AnalyticsService::DefaultFile() { return DataFolder() / kF
 // [SECTION] dependency check
 
 void AnalyticsService::CheckAndFixDependenciesAsync(Completion completion) {
-  std::lock_guard lock(_mutex);
-  Probe probe = _probe;
-  _checks.emplace_back([probe = std::move(probe), completion = std::move(completion)] {
+  Probe probe;
+  {
+    std::lock_guard lock(_mutex);
+    probe = _probe;
+  }
+  auto check = [probe = std::move(probe), completion = std::move(completion)] {
     const DependencyStatus status = probe ? probe() : CheckDataFolder();
     if (completion) completion(status);
-  });
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  check();  // a page without threads checks at once: the completion may come before this returns, as it may here
+#else
+  std::lock_guard lock(_mutex);
+  _checks.emplace_back(std::move(check));
+#endif
 }
 
 void AnalyticsService::WaitForChecks() {
@@ -126,6 +135,7 @@ bool AnalyticsService::Flush() {
     _lines.insert(_lines.begin(), lines.begin(), lines.end());
     return false;
   }
+  PersistDataFile(file);
   return true;
 }
 

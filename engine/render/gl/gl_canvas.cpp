@@ -65,6 +65,7 @@ bool GlCanvas::Begin(Vec4 area) {
   _drawCalls = 0;
   _vertices.clear();
   _texture = 0;
+  _coverage = false;
   _scissored = false;
   if (!Prepare()) return false;
   Viewport(static_cast<GLint>(area.x), static_cast<GLint>(area.y), static_cast<GLsizei>(area.z),
@@ -79,6 +80,8 @@ bool GlCanvas::Begin(Vec4 area) {
   _program.Use();
   _program.Set("uScreenSize", Vec2(area.z, area.w));
   _program.Set("uTexture", 0);
+  _program.Set("uCoverage", 0);
+  _programCoverage = false;
   ActiveTexture(GL_TEXTURE0);
   return true;
 }
@@ -106,11 +109,12 @@ void GlCanvas::ApplyScissor() const {
           static_cast<GLsizei>(std::lround(rect.z)), static_cast<GLsizei>(std::lround(rect.w)));
 }
 
-void GlCanvas::AddQuad(Vec4 rect, Vec4 uv, Color color, GLuint texture) {
+void GlCanvas::AddQuad(Vec4 rect, Vec4 uv, Color color, GLuint texture, bool coverage) {
   if (!_prepared || rect.z <= 0.0f || rect.w <= 0.0f) return;
   if (texture != _texture || _vertices.size() >= kMaxQuads * 4) {
     Flush();
     _texture = texture;
+    _coverage = coverage;
   }
   const std::uint8_t c[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   const float x0 = rect.x;
@@ -126,13 +130,13 @@ void GlCanvas::AddQuad(Vec4 rect, Vec4 uv, Color color, GLuint texture) {
 
 void GlCanvas::FillRect(Vec4 rect, Color color) {
   if (!_prepared) return;
-  AddQuad(rect, {0.0f, 0.0f, 1.0f, 1.0f}, color, _textures.White());
+  AddQuad(rect, {0.0f, 0.0f, 1.0f, 1.0f}, color, _textures.White(), false);
 }
 
 void GlCanvas::DrawTexture(Vec4 rect, const Texture& texture, Vec4 uv, Color tint) {
   if (!_prepared) return;
   const GLuint name = _textures.Get(texture);
-  AddQuad(rect, uv, tint, name);
+  AddQuad(rect, uv, tint, name, texture.Format() == TextureFormat::R8);
 }
 
 void GlCanvas::SetScissor(Vec4 rect) {
@@ -155,6 +159,11 @@ void GlCanvas::Flush() {
   BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(QuadVertex)), _vertices.data(),
              GL_STREAM_DRAW);
   BindTexture(GL_TEXTURE_2D, _texture);
+  // One-channel textures are read as coverage in the shader: texture swizzles are not in every GL ES.
+  if (_coverage != _programCoverage) {
+    _program.Set("uCoverage", _coverage ? 1 : 0);
+    _programCoverage = _coverage;
+  }
   DrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   ++_drawCalls;
   _vertices.clear();

@@ -39,7 +39,7 @@ class GlCanvas final : public Canvas2D {
   static constexpr std::size_t kMaxQuads = 8192;  // per draw call; 16-bit indices
 
   bool Prepare();
-  void AddQuad(Vec4 rect, Vec4 uv, Color color, GLuint texture);
+  void AddQuad(Vec4 rect, Vec4 uv, Color color, GLuint texture, bool coverage);
   void Flush();
   void ApplyScissor() const;
 
@@ -51,7 +51,9 @@ class GlCanvas final : public Canvas2D {
   GLuint _vertexBuffer = 0;
   GLuint _indexBuffer = 0;
   std::vector<QuadVertex> _vertices;
-  GLuint _texture = 0;  // of the quads collected so far
+  GLuint _texture = 0;             // of the quads collected so far
+  bool _coverage = false;          // that texture has one channel: coverage of white
+  bool _programCoverage = false;   // what the program's uCoverage says now
   Vec4 _area{0.0f};
   bool _scissored = false;
   Vec4 _scissor{0.0f};

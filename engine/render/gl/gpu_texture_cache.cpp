@@ -48,13 +48,6 @@ GLuint GpuTextureCache::Get(const Texture& texture) {
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (texture.Format() == TextureFormat::R8) {
-      // Coverage reads as white with that alpha, so one shader draws glyphs and images.
-      TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-      TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-      TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-      TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    }
     TexImage2D(GL_TEXTURE_2D, 0, InternalFormat(texture.Format()), texture.Width(), texture.Height(), 0,
                PixelFormat(texture.Format()), GL_UNSIGNED_BYTE, nullptr);
     Upload(texture, {0, 0, texture.Width(), texture.Height()});

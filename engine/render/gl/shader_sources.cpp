@@ -155,9 +155,12 @@ const char* const kCanvasFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform int uCoverage;  // 1: a one-channel texture, whose red is the alpha of white (glyphs)
 out vec4 fragColor;
 void main() {
-  fragColor = texture(uTexture, vUv) * vColor;
+  vec4 texel = texture(uTexture, vUv);
+  if (uCoverage != 0) texel = vec4(1.0, 1.0, 1.0, texel.r);
+  fragColor = texel * vColor;
 }
 )";
 
