@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages in scripts/deps.txt that are not installed yet.
+# Installs the Debian packages in scripts/deps.txt (or the list file given) that are not installed yet.
 # As root it calls apt-get directly, otherwise through sudo. Installs nothing from anywhere else.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/deps.txt" | tr -d ' \t')
+list="${1:-$here/deps.txt}"
+mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$list" | tr -d ' \t')
 
 missing=()
 for pkg in "${wanted[@]}"; do
