@@ -103,12 +103,12 @@ struct WaitAwaiter {
 // Resumes at the sequence phase of the first later frame whose game time has advanced by `seconds`.
 struct WaitSeconds {
   float seconds;
-  detail::WaitAwaiter operator co_await() const { return {detail::WaitKind::GameSeconds, seconds}; }
+  detail::WaitAwaiter operator co_await() const { return {detail::WaitKind::GameSeconds, static_cast<double>(seconds)}; }
 };
 // The same in unscaled time: runs on while the time scale is 0.
 struct WaitRealSeconds {
   float seconds;
-  detail::WaitAwaiter operator co_await() const { return {detail::WaitKind::RealSeconds, seconds}; }
+  detail::WaitAwaiter operator co_await() const { return {detail::WaitKind::RealSeconds, static_cast<double>(seconds)}; }
 };
 // Resumes at the sequence phase of the next frame.
 struct NextFrame {

@@ -200,7 +200,7 @@ std::string AdService::ShowingInterstitial() const { return _interstitial; }
 // [SECTION] frame hooks
 
 void AdService::OnInput(Runtime& runtime) {
-  const double step = runtime.GetClock().UnscaledDeltaTime();
+  const double step = static_cast<double>(runtime.GetClock().UnscaledDeltaTime());
   if (!_interstitial.empty()) {
     _interstitialAge += step;
     if (_interstitialAge >= static_cast<double>(_settings.interstitialSeconds)) {
