@@ -21,7 +21,7 @@ namespace {
 constexpr int kBusyTimeoutMs = 250;
 // At start another process (a backup, a second copy of the game) may hold the file for a moment; opening is
 // retried this long before the session gives up on it.
-constexpr auto kOpenRetryTime = std::chrono::milliseconds(2000);
+std::chrono::milliseconds gOpenRetryTime{2000};
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(50);
 
 constexpr std::string_view kIntType = "int";
@@ -99,7 +99,7 @@ PreferenceStore::PreferenceStore() = default;
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
   std::string problem;
-  const auto deadline = std::chrono::steady_clock::now() + kOpenRetryTime;
+  const auto deadline = std::chrono::steady_clock::now() + gOpenRetryTime;
   while (!Open(problem) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kOpenRetryPause);
   if (!_db) {
     // Rows it could not read would be overwritten by this session's defaults and counters: it writes nothing.
@@ -112,6 +112,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(f
 PreferenceStore::~PreferenceStore() {
   if (gCurrent == this) gCurrent = nullptr;
 }
+
+void PreferenceStore::SetOpenRetryTime(std::chrono::milliseconds time) { gOpenRetryTime = time; }
 
 std::filesystem::path PreferenceStore::DefaultFile() { return DataFolder() / kFileName; }
 

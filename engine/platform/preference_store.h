@@ -13,6 +13,7 @@
 // Main thread only.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -38,6 +39,7 @@ class PreferenceStore {
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   static std::filesystem::path DefaultFile();              // DataFolder() / "preferences.sqlite3"
+  static void SetOpenRetryTime(std::chrono::milliseconds time);  // how long a start retries (2 s; tools: less)
 
   bool HasKey(std::string_view key) const;                                    // holds a value of either type
   std::optional<int> TryGetInt(std::string_view key) const;                  // the integer, or nothing if absent/a string
