@@ -160,8 +160,10 @@ void AchievementManager::SaveAchievements() {
   if (!_inSync) engine::log::Warning("[AchievementManager] Achievements are not in sync.");
   const std::vector<std::byte> bytes = AchievementFile::Encode(*_achieved);
   // Through a temporary file, fsync and rename: a crash mid-save keeps the old file whole.
-  if (!engine::WriteFileAtomically(AchievementFile::Path(), bytes)) {
-    engine::log::Warning("[AchievementManager] Achievements could not be saved; they stay in memory for the next save");
+  std::string problem;
+  if (!engine::WriteFileAtomically(AchievementFile::Path(), bytes, &problem)) {
+    engine::log::Warning("[AchievementManager] Achievements could not be saved (" + problem +
+                         "); they stay in memory for the next save");
     return;
   }
   engine::log::Info("[AchievementManager] Achievements saved...");

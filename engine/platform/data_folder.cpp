@@ -73,9 +73,13 @@ void ClearDataFolderOverride() {
   gOverride.reset();
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::byte> bytes) {
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::byte> bytes, std::string* problem) {
   const auto fail = [&](std::string_view step, int error) {
-    log::Error("Could not write " + file.string() + ": " + std::string(step) + " failed (" + std::strerror(error) + ")");
+    const std::string what = std::string(step) + " failed (" + std::strerror(error) + ")";
+    if (problem)
+      *problem = what;
+    else
+      log::Error("Could not write " + file.string() + ": " + what);
     return false;
   };
   const std::string pattern = file.string() + ".tmp-XXXXXX";

@@ -17,7 +17,9 @@ void ClearDataFolderOverride();                                   // back to SDL
 
 // A crash at any moment leaves either the old or the new content, never a mix: temp file in the same folder,
 // write, fsync, rename over the file, fsync the folder.
-bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::byte> bytes);  // false: failed, logged
+// false: failed, and logged in one line, or, when problem is given, not logged and said there for the caller's line.
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::byte> bytes,
+                         std::string* problem = nullptr);
 
 // A whole file read in one go. Absent and unreadable are told apart: a file that exists but could not be read
 // must be left as it is, never replaced by what the game would write in its absence.

@@ -298,9 +298,9 @@ TEST_F(AchievementManagerTest, FailedSaveKeepsTheRecordsForTheNextSave) {
   EXPECT_EQ(manager.SetAchievement("win1"), Error::NONE);
   const std::vector<LogRow> log = _world->TakeLog();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), (LogRow{Level::Warning,
-                                "[AchievementManager] Achievements could not be saved; they stay in memory for the "
-                                "next save"}));
+  EXPECT_EQ(log.back().level, Level::Warning);
+  EXPECT_TRUE(log.back().text.starts_with("[AchievementManager] Achievements could not be saved (")) << log.back().text;
+  EXPECT_TRUE(log.back().text.ends_with("); they stay in memory for the next save")) << log.back().text;
   EXPECT_TRUE(manager.CheckAchievement("win1"));
 
   engine::SetDataFolderOverride(_world->DataFolder().Path());
