@@ -94,9 +94,20 @@ int Check(const std::filesystem::path& folder) {
   engine::SetDataFolderOverride(folder);
   engine::log::SetStderr(false);
   Verdict verdict;
+  // What the previous check found: every store must hold that state or a newer one.
   const std::filesystem::path seenFile = folder.parent_path() / (folder.filename().string() + ".seen");
   int seen = 0;
-  std::ifstream(seenFile) >> seen;
+  int seenAchievements = 0;
+  int seenConsent = 0;
+  std::size_t seenEvents = 0;
+  int seenLastEvent = 0;
+  int unrevealedKills = 0;  // kills since whose loss of an event no later event has come
+  std::ifstream(seenFile) >> seen >> seenAchievements >> seenConsent >> seenEvents >> seenLastEvent >> unrevealedKills;
+  ++unrevealedKills;  // the kill just before this check
+  int foundAchievements = seenAchievements;
+  int foundConsent = seenConsent;
+  std::size_t foundEvents = seenEvents;
+  int foundLastEvent = seenLastEvent;
 
   // Preferences: sound by SQLite's own check, and one generation in every row.
   int generation = 0;
@@ -123,8 +134,8 @@ int Check(const std::filesystem::path& folder) {
     for (int i = 0; i < kPadding && generation; ++i) mixed |= prefs.GetInt("Row" + std::to_string(i)) != generation + i;
     if (mixed) verdict.Fault("preferences", "rows of different generations");
   }
-  // The other stores are written after the preferences: the same generation or the one before.
-  const auto fits = [&](int found) { return found == generation || found == generation - 1; };
+  // The other stores are written after the preferences: never ahead of them, never behind what was seen.
+  const auto fits = [&](int found, int seenBefore) { return found <= generation && found >= seenBefore; };
   {
     const engine::FileRead file = engine::ReadWholeFile(folder / AchievementFile::kFileName);
     if (file.status == engine::FileRead::Status::Unreadable) verdict.Fault("achievements", "unreadable");
@@ -132,7 +143,8 @@ int Check(const std::filesystem::path& folder) {
       const AchievementFile::Decoded decoded = AchievementFile::Decode(file.bytes);
       const int found = decoded.records.empty() ? -1 : static_cast<int>(decoded.records.begin()->second.progress);
       if (!decoded.complete || decoded.records != Records(found)) verdict.Fault("achievements", "torn or mixed");
-      else if (!fits(found)) verdict.Fault("achievements", "generation " + std::to_string(found));
+      else if (!fits(found, seenAchievements)) verdict.Fault("achievements", "generation " + std::to_string(found));
+      foundAchievements = found;
     } else if (generation > 1) {
       verdict.Fault("achievements", "missing");
     }
@@ -144,7 +156,8 @@ int Check(const std::filesystem::path& folder) {
       const std::string prefix = "generation-";
       const int found = consent->answeredAt.starts_with(prefix) ? std::atoi(consent->answeredAt.c_str() + prefix.size()) : -1;
       if (consent->personalised != (found % 2 == 1)) verdict.Fault("consent", "mixed");
-      else if (!fits(found)) verdict.Fault("consent", "generation " + std::to_string(found));
+      else if (!fits(found, seenConsent)) verdict.Fault("consent", "generation " + std::to_string(found));
+      foundConsent = found;
     } else if (generation > 1) {
       verdict.Fault("consent", std::filesystem::exists(file) ? "unreadable" : "missing");
     }
@@ -153,18 +166,27 @@ int Check(const std::filesystem::path& folder) {
     bool torn = false;
     const std::vector<std::string> lines = Lines(folder / engine::analytics::AnalyticsService::kFileName, torn);
     if (torn) verdict.Fault("analytics", "a torn last line");
-    int previous = 0;
+    // Lines already seen stay; each new one is a later event. A kill loses at most the one event logged after the
+    // preferences' save and before the flush; the gap shows once a later run flushes again.
+    if (lines.size() < seenEvents) verdict.Fault("analytics", "lines already written are gone");
+    int previous = seenLastEvent;
+    int missing = 0;
     bool broken = false;
-    for (const std::string& line : lines) {
-      const nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
+    std::string sequence;
+    for (std::size_t i = seenEvents; i < lines.size(); ++i) {
+      const nlohmann::json json = nlohmann::json::parse(lines[i], nullptr, false);
       const int n = json.is_discarded() ? -1 : json["parameters"][0]["value"].get<int>();
-      // A run killed between the preferences' save and the flush loses that one event (it was not flushed yet):
-      // the next run goes on from the saved generation. More than one missing, or a line torn, is a fault.
-      broken |= n != previous + 1 && n != previous + 2;
+      broken |= n <= previous;
+      sequence += " " + std::to_string(n);
+      if (n > previous) missing += n - previous - 1;
       previous = n;
     }
-    if (broken) verdict.Fault("analytics", "events lost or torn");
-    if (!fits(previous) && generation > 1) verdict.Fault("analytics", "last event " + std::to_string(previous));
+    if (broken || missing > unrevealedKills)
+      verdict.Fault("analytics", "events lost or torn: after " + std::to_string(seenLastEvent) + " came" + sequence);
+    if (previous > generation) verdict.Fault("analytics", "last event " + std::to_string(previous));
+    if (lines.size() > seenEvents) unrevealedKills = 1;
+    foundEvents = lines.size();
+    foundLastEvent = previous;
   }
   {
     bool torn = false;
@@ -178,7 +200,8 @@ int Check(const std::filesystem::path& folder) {
     temps += entry.path().filename().string().find(".tmp-") != std::string::npos ? 1 : 0;
   if (temps > 1) verdict.Fault("temp files", std::to_string(temps) + " left");
 
-  std::ofstream(seenFile) << generation;
+  std::ofstream(seenFile) << generation << ' ' << foundAchievements << ' ' << foundConsent << ' ' << foundEvents << ' '
+                          << foundLastEvent << ' ' << unrevealedKills;
   for (const std::string& fault : verdict.faults) std::printf("%s\n", fault.c_str());
   std::printf("generation %d\n", generation);
   return verdict.faults.empty() ? 0 : 1;
