@@ -1,5 +1,10 @@
 // The preference database as found on disk: any bytes open (kept aside when damaged) or leave the session
 // unwritten; a store that opened saves a row and the next open reads it back, beside every row it had read.
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "engine/platform/preference_store.h"
 #include "fuzz/fuzz_support.h"
 

@@ -1,4 +1,7 @@
 // The saved game as read from the preferences: whatever it reads must come back the same after writing it out.
+#include <optional>
+#include <string>
+
 #include "fuzz/fuzz_support.h"
 #include "rules/save_game.h"
 
