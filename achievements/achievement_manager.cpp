@@ -1,6 +1,5 @@
 #include "achievements/achievement_manager.h"
 
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -127,6 +126,7 @@ bool AchievementManager::IsInSync() {
 
 void AchievementManager::ResetForTesting() {
   _achieved.reset();
+  _fileUnreadable = false;
   achievements.clear();
   _inSync = false;
   SingletonNoAutoCreate::ResetForTesting();
@@ -136,34 +136,34 @@ void AchievementManager::ResetForTesting() {
 
 void AchievementManager::LoadAchievements() {
   _achieved.emplace();
+  _fileUnreadable = false;
   const std::filesystem::path path = AchievementFile::Path();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return;
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) {
-    engine::log::Warning("[AchievementManager] Achievement file could not be opened: " + path.string() +
-                         "; starting without records");
+  const engine::FileRead file = engine::ReadWholeFile(path);
+  if (file.status == engine::FileRead::Status::Absent) return;
+  if (file.status == engine::FileRead::Status::Unreadable) {
+    // Its records are unknown, so whatever this run would write could only lose them: the file is left alone.
+    _fileUnreadable = true;
+    engine::log::Warning("[AchievementManager] Achievement file could not be read: " + path.string() + " (" +
+                         file.problem + "); it is kept as it is and not written this run");
     return;
   }
-  std::string bytes;
-  char chunk[4096];
-  while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0)
-    bytes.append(chunk, static_cast<std::size_t>(stream.gcount()));
-  const AchievementFile::Decoded decoded =
-      AchievementFile::Decode(std::as_bytes(std::span<const char>(bytes.data(), bytes.size())));
+  const AchievementFile::Decoded decoded = AchievementFile::Decode(file.bytes);
   *_achieved = decoded.records;
   if (!decoded.complete)
     engine::log::Warning("[AchievementManager] Achievement file has unknown data at EOF! Bytes read: " +
-                         std::to_string(decoded.bytesRead) + "/" + std::to_string(bytes.size()));
+                         std::to_string(decoded.bytesRead) + "/" + std::to_string(file.bytes.size()));
 }
 
 void AchievementManager::SaveAchievements() {
   if (!_achieved) return;  // nothing was ever loaded: writing now would wipe the player's file
+  if (_fileUnreadable) return;  // the file holds records this run never saw; said once, when it was read
   if (!_inSync) engine::log::Warning("[AchievementManager] Achievements are not in sync.");
   const std::vector<std::byte> bytes = AchievementFile::Encode(*_achieved);
   // Through a temporary file, fsync and rename: a crash mid-save keeps the old file whole.
-  if (!engine::WriteFileAtomically(AchievementFile::Path(), bytes)) {
-    engine::log::Warning("[AchievementManager] Achievements could not be saved; they stay in memory for the next save");
+  std::string problem;
+  if (!engine::WriteFileAtomically(AchievementFile::Path(), bytes, &problem)) {
+    engine::log::Warning("[AchievementManager] Achievements could not be saved (" + problem +
+                         "); they stay in memory for the next save");
     return;
   }
   engine::log::Info("[AchievementManager] Achievements saved...");

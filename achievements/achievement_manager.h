@@ -57,6 +57,7 @@ class AchievementManager : public engine::ComponentOf<AchievementManager, Single
 
   static inline std::optional<AchievementRecords> _achieved;  // none until the first manager's creation step
   static inline bool _inSync = false;
+  static inline bool _fileUnreadable = false;  // the file exists but could not be read: never replaced
 };
 
 }  // namespace Tarvo::Utility

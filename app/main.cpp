@@ -1,6 +1,8 @@
 // The game's entry point: the player's data folder, log and preferences, the sound with its music loop, the window
 // and the loop, and the two scenes (0 the menu, opened first; 1 the board). Set up in this order and torn down in
 // reverse: log, preference store, audio, window and runtime; on the way out the analytics events go to their file.
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "engine/audio/audio_frame_clock.h"
@@ -52,7 +54,13 @@ void OpenScenes(engine::Application& app) {
 }  // namespace
 
 int main() {
-  engine::log::OpenFile((engine::DataFolder() / "player.log").string());
+  const std::filesystem::path folder = engine::DataFolder();
+  const std::string logFile = (folder / "player.log").string();
+  if (!engine::log::OpenFile(logFile))
+    engine::log::Error("Log: could not open " + logFile + " (" + std::strerror(errno) +
+                       "); this run logs to stderr only");
+  // Temporary files of saves a killed run never finished; a minute old at least, so never another copy's.
+  engine::RemoveStaleTempFiles(folder);
   engine::PreferenceStore preferences(engine::PreferenceStore::DefaultFile());
   engine::SetCurrentPrefs(&preferences);
 

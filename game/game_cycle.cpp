@@ -8,6 +8,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/analytics/analytics_service.h"
 #include "engine/platform/preference_store.h"
 #include "rules/board_settings.h"
 #include "rules/code_generator.h"
@@ -127,6 +128,7 @@ void GameCycle::EndGame(bool won) {
   StatixEvents::SendGameEnd(static_cast<int>(trial.size()), static_cast<int>(secret.code.size()),
                             static_cast<int>(secret.ColorMap.size()), won);
   DeleteFromMemory();
+  engine::analytics::Flush();  // a save point: the game's events reach their file with it
   StartSequence(SetReturn());
 }
 
@@ -158,6 +160,7 @@ void GameCycle::SaveToMemory() {
   engine::PreferenceStore& prefs = engine::Prefs();
   prefs.SetString(SaveGame::kPreferenceKey, game.ToJson());
   prefs.Save();
+  engine::analytics::Flush();  // a save point: the turn's events reach their file with it
 }
 
 void GameCycle::RestoreFromMemory() {

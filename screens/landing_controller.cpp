@@ -199,6 +199,10 @@ void LandingController::SetQuitHandler(std::function<void()> handler) {
 // [SECTION] panels
 
 void LandingController::BackToMenu() {
+  // Slider moves are kept in memory while the panel is open; leaving it is their save point, so a kill in the
+  // menu afterwards keeps them. Every setting of the panel saves here.
+  const engine::SceneObject* settings = SettingsHolder.Get();
+  if (settings && settings->ActiveSelf()) engine::Prefs().Save();
   SetActive(MenuHolder, true);
   SetActive(ManualHolder, false);
   SetActive(AboutHolder, false);
@@ -247,6 +251,7 @@ void LandingController::ShowCMP() {
 
 void LandingController::LanguageClick(int language) {
   TextManager::SetSelectedLanguage(static_cast<Languages>(language));
+  engine::Prefs().Save();
   ShowSelectedLanguage();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: installs missing Debian packages, builds the release preset,
 # runs CTest (rendered tests under an Xvfb this script starts when there is no display).
-# With CI=true it also builds the ASan+UBSan preset and runs the headless tests there.
+# With CI=true it also builds the ASan+UBSan preset and runs the headless tests there, then the reliability
+# harness: the crash-consistency test (50 kills) and every fuzz target for 20 s under ASan+UBSan (clang).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -37,5 +38,11 @@ run_preset release || status=$?
 if [ "${CI:-}" = "true" ] && [ $status -eq 0 ]; then
   echo "== ASan + UBSan, headless tests =="
   run_preset asan -LE rendered || status=$?
+  if [ $status -eq 0 ]; then
+    echo "== Crash consistency, 50 kills =="
+    bash scripts/crash_test.sh 50 || status=$?
+    echo "== Fuzz targets, 20 s each (ASan + UBSan) =="
+    FUZZ_JOBS="$jobs" bash scripts/fuzz.sh 20 || status=$?
+  fi
 fi
 exit $status

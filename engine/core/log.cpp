@@ -1,6 +1,11 @@
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace engine::log {
@@ -8,7 +13,9 @@ namespace {
 
 struct State {
   std::mutex mutex;
-  std::FILE* file = nullptr;
+  int file = -1;                // appended to with write(2): each line reaches the file whole or not at all
+  std::string filePath;
+  bool writeFailing = false;    // said once on stderr until a line gets through again
   bool toStderr = true;
   int nextSinkId = 1;
   std::map<int, Sink> sinks;
@@ -37,9 +44,19 @@ void Write(Level level, std::string_view text) {
     std::lock_guard lock(state.mutex);
     const int length = static_cast<int>(text.size());
     if (state.toStderr) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), length, text.data());
-    if (state.file) {
-      std::fprintf(state.file, "[%s] %.*s\n", LevelName(level), length, text.data());
-      std::fflush(state.file);
+    if (state.file >= 0) {
+      std::string line = std::string("[") + LevelName(level) + "] ";
+      line.append(text);
+      line += '\n';
+      const ssize_t written = ::write(state.file, line.data(), line.size());
+      if (written != static_cast<ssize_t>(line.size())) {
+        if (!state.writeFailing)
+          std::fprintf(stderr, "[error] Log: could not write %s (%s); later lines are tried again\n",
+                       state.filePath.c_str(), written < 0 ? std::strerror(errno) : "short write");
+        state.writeFailing = true;
+      } else {
+        state.writeFailing = false;
+      }
     }
     sinks = state.sinks;  // sinks run outside the lock so that a sink may log or remove itself
   }
@@ -49,16 +66,20 @@ void Write(Level level, std::string_view text) {
 bool OpenFile(const std::string& path) {
   State& state = GetState();
   std::lock_guard lock(state.mutex);
-  if (state.file) std::fclose(state.file);
-  state.file = std::fopen(path.c_str(), "a");
-  return state.file != nullptr;
+  if (state.file >= 0) ::close(state.file);
+  state.file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const int error = errno;
+  state.filePath = path;
+  state.writeFailing = false;
+  errno = error;  // the caller may say why
+  return state.file >= 0;
 }
 
 void CloseFile() {
   State& state = GetState();
   std::lock_guard lock(state.mutex);
-  if (state.file) std::fclose(state.file);
-  state.file = nullptr;
+  if (state.file >= 0) ::close(state.file);
+  state.file = -1;
 }
 
 void SetStderr(bool enabled) {

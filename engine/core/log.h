@@ -16,7 +16,7 @@ inline void Info(std::string_view text) { Write(Level::Info, text); }        // 
 inline void Warning(std::string_view text) { Write(Level::Warning, text); }  // warning line
 inline void Error(std::string_view text) { Write(Level::Error, text); }      // error line
 
-bool OpenFile(const std::string& path);    // appends every later line to this file ("player.log"); false if unwritable
+bool OpenFile(const std::string& path);    // appends every later line to this file ("player.log"); false (errno) if not
 void CloseFile();                          // stops writing to the file
 void SetStderr(bool enabled);              // stderr echo, on by default
 const char* LevelName(Level level);        // "info", "warning", "error"

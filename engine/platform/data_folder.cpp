@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -85,9 +87,13 @@ void PersistDataFile(const std::filesystem::path& file) {
 #endif
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::byte> bytes) {
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::byte> bytes, std::string* problem) {
   const auto fail = [&](std::string_view step, int error) {
-    log::Error("Could not write " + file.string() + ": " + std::string(step) + " failed (" + std::strerror(error) + ")");
+    const std::string what = std::string(step) + " failed (" + std::strerror(error) + ")";
+    if (problem)
+      *problem = what;
+    else
+      log::Error("Could not write " + file.string() + ": " + what);
     return false;
   };
   const std::string pattern = file.string() + ".tmp-XXXXXX";
@@ -128,6 +134,71 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
   if (!synced) return fail("fsync of the folder", error);
   PersistDataFile(file);
   return true;
+}
+
+FileRead ReadWholeFile(const std::filesystem::path& file) {
+  FileRead result;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return result;
+    result.status = FileRead::Status::Unreadable;
+    result.problem = std::strerror(errno);
+    return result;
+  }
+  std::byte chunk[16384];
+  for (;;) {
+    const ssize_t count = ::read(fd, chunk, sizeof chunk);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      result.status = FileRead::Status::Unreadable;
+      result.problem = std::strerror(errno);
+      result.bytes.clear();
+      ::close(fd);
+      return result;
+    }
+    if (count == 0) break;
+    result.bytes.insert(result.bytes.end(), chunk, chunk + count);
+  }
+  ::close(fd);
+  result.status = FileRead::Status::Read;
+  return result;
+}
+
+namespace {
+
+// mkstemp's six letters from [A-Za-z0-9] after ".tmp-", after the name of the file being replaced.
+bool IsTempFileName(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp-";
+  constexpr std::size_t kLetters = 6;
+  if (name.size() < kMark.size() + kLetters + 1) return false;
+  const std::size_t mark = name.size() - kLetters - kMark.size();
+  if (name.substr(mark, kMark.size()) != kMark) return false;
+  for (const char c : name.substr(name.size() - kLetters))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+}  // namespace
+
+int RemoveStaleTempFiles(const std::filesystem::path& folder, std::chrono::seconds minAge) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return 0;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  int removed = 0;
+  for (const std::filesystem::directory_entry& entry : entries) {
+    if (!IsTempFileName(entry.path().filename().string())) continue;
+    std::error_code entryError;
+    if (!entry.is_regular_file(entryError)) continue;
+    const auto written = entry.last_write_time(entryError);
+    if (entryError || now - written < minAge) continue;
+    if (std::filesystem::remove(entry.path(), entryError))
+      ++removed;
+    else if (entryError)
+      log::Warning("Data folder: could not remove the stale temporary file " + entry.path().string() + " (" +
+                   entryError.message() + ")");
+  }
+  return removed;
 }
 
 }  // namespace engine

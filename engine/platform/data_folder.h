@@ -2,9 +2,12 @@
 // crash-safe way to replace a file in it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +21,24 @@ void PersistDataFile(const std::filesystem::path& file);
 
 // A crash at any moment leaves either the old or the new content, never a mix: temp file in the same folder,
 // write, fsync, rename over the file, fsync the folder.
-bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::byte> bytes);  // false: failed, logged
+// false: failed, and logged in one line, or, when problem is given, not logged and said there for the caller's line.
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::byte> bytes,
+                         std::string* problem = nullptr);
+
+// A whole file read in one go. Absent and unreadable are told apart: a file that exists but could not be read
+// must be left as it is, never replaced by what the game would write in its absence.
+struct FileRead {
+  enum class Status { Read, Absent, Unreadable };
+  Status status = Status::Absent;
+  std::vector<std::byte> bytes;  // the content when Read
+  std::string problem;           // why, when Unreadable
+};
+FileRead ReadWholeFile(const std::filesystem::path& file);  // logs nothing
+
+// Removes the temporary files WriteFileAtomically leaves when the process dies mid-write ("<name>.tmp-XXXXXX"
+// beside the file) that are older than minAge, so that a write still running in a second copy of the game is
+// never touched. Returns how many it removed; logs each one it could not remove.
+int RemoveStaleTempFiles(const std::filesystem::path& folder,
+                         std::chrono::seconds minAge = std::chrono::seconds(60));
 
 }  // namespace engine

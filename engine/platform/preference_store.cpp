@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <ctime>
+#include <thread>
 #include <system_error>
 #include <utility>
 
@@ -17,6 +19,10 @@ namespace {
 // Only this process uses the file; a lock held longer than this means something is wrong, and the game must not
 // stall on it: Save() fails, keeps its changes and the next Save() retries.
 constexpr int kBusyTimeoutMs = 250;
+// At start another process (a backup, a second copy of the game) may hold the file for a moment; opening is
+// retried this long before the session gives up on it.
+std::chrono::milliseconds gOpenRetryTime{2000};
+constexpr auto kOpenRetryPause = std::chrono::milliseconds(50);
 
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kStringType = "string";
@@ -93,14 +99,21 @@ PreferenceStore::PreferenceStore() = default;
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
   std::string problem;
-  if (!Open(problem))
+  const auto deadline = std::chrono::steady_clock::now() + gOpenRetryTime;
+  while (!Open(problem) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kOpenRetryPause);
+  if (!_db) {
+    // Rows it could not read would be overwritten by this session's defaults and counters: it writes nothing.
+    _unread = true;
     log::Error("Preferences: could not open " + _file.string() + " (" + problem +
-               "); changes stay in memory until a save can open it");
+               "); running on defaults and saving nothing to it this session");
+  }
 }
 
 PreferenceStore::~PreferenceStore() {
   if (gCurrent == this) gCurrent = nullptr;
 }
+
+void PreferenceStore::SetOpenRetryTime(std::chrono::milliseconds time) { gOpenRetryTime = time; }
 
 std::filesystem::path PreferenceStore::DefaultFile() { return DataFolder() / kFileName; }
 
@@ -145,13 +158,9 @@ bool PreferenceStore::Save() {
     _pending.clear();
     return true;
   }
+  if (_unread) return false;  // said once, at start
   const std::string count = std::to_string(_pending.size());
   std::string problem;
-  if (!_db && !Open(problem)) {
-    log::Error("Preferences: could not save " + count + " changes to " + _file.string() + " (" + problem +
-               "); they are kept for the next save");
-    return false;
-  }
 
   sqlite3* db = _db.get();
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -329,14 +338,13 @@ bool PreferenceStore::LoadRows(std::string& problem) {
     } else {
       log::Warning("Preferences: skipped \"" + key + "\": unknown type \"" + type + "\"");
     }
-    // A key changed before the file could be opened keeps the newer, in-memory value.
-    if (value && !_pending.contains(key)) loaded.insert_or_assign(std::move(key), std::move(*value));
+    if (value) loaded.insert_or_assign(std::move(key), std::move(*value));
   }
   if (rc != SQLITE_DONE) {
     problem = Describe(_db.get(), rc);
     return false;
   }
-  _values.merge(loaded);
+  _values = std::move(loaded);
   return true;
 }
 

@@ -7,9 +7,13 @@
 // by the destructor; the app saves on orderly quit and when it goes to the background.
 //
 // Bad data from outside never stops the game: a damaged file is kept under another name and a fresh store is
-// started, unreadable rows are skipped, and a failed Save() keeps the changes for the next one. Main thread only.
+// started, unreadable rows are skipped, and a failed Save() keeps the changes for the next one. A file that cannot
+// be opened at all (after retrying for up to 2 s) is never written in that session: its rows were not read, so
+// nothing computed in their absence (a default, a counter started again, a new saved game) may replace them.
+// Main thread only.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -28,12 +32,14 @@ class PreferenceStore {
   static constexpr std::string_view kFileName = "preferences.sqlite3";  // its name in the data folder
 
   PreferenceStore();                                       // in memory only: Save() succeeds and writes nothing
-  explicit PreferenceStore(std::filesystem::path file);    // opens (or creates) the file and loads every row
+  explicit PreferenceStore(std::filesystem::path file);    // opens (or creates) the file and loads every row;
+                                                           // retries up to 2 s while it cannot be opened
   ~PreferenceStore();                                      // does not save; clears the current store if it is this
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   static std::filesystem::path DefaultFile();              // DataFolder() / "preferences.sqlite3"
+  static void SetOpenRetryTime(std::chrono::milliseconds time);  // how long a start retries (2 s; tools: less)
 
   bool HasKey(std::string_view key) const;                                    // holds a value of either type
   std::optional<int> TryGetInt(std::string_view key) const;                  // the integer, or nothing if absent/a string
@@ -43,9 +49,11 @@ class PreferenceStore {
   void SetString(std::string_view key, std::string_view value);               // pending until Save()
   void DeleteKey(std::string_view key);                                       // pending; also clears a skipped row
   bool Save();                     // writes the pending changes in one transaction; false (changes kept) on failure
+                                   // or when the file could not be read at start (then it never writes)
 
   std::size_t PendingChangeCount() const { return _pending.size(); }  // keys changed since the last good Save()
   const std::filesystem::path& File() const { return _file; }         // empty for an in-memory store
+  bool IsUnread() const { return _unread; }  // the file could not be opened at start: this session writes nothing
 
  private:
   using Value = std::variant<int, std::string>;
@@ -56,12 +64,13 @@ class PreferenceStore {
 
   bool Open(std::string& problem);                // open, check, load; moves a damaged file aside and retries once
   OpenResult TryOpen(std::string& problem);       // problem: why it was not opened
-  bool LoadRows(std::string& problem);            // rows of keys with pending changes are not loaded over them
+  bool LoadRows(std::string& problem);            // every row the file holds, or nothing
   bool MoveDamagedFileAside(std::string_view problem);
   void SetValue(std::string_view key, Value value);
 
   std::filesystem::path _file;                    // empty: in memory only
-  std::unique_ptr<sqlite3, DbCloser> _db;         // the one handle; null when in memory or not openable yet
+  std::unique_ptr<sqlite3, DbCloser> _db;         // the one handle; null when in memory or unread
+  bool _unread = false;                           // see IsUnread()
   std::map<std::string, Value, std::less<>> _values;
   std::map<std::string, std::optional<Value>, std::less<>> _pending;  // nullopt: delete
 };

@@ -29,11 +29,11 @@ void OverlayList::Draw(Canvas2D& canvas) {
   running.reserve(_entries.size());
   for (const Entry& entry : _entries)
     if (entry.callback) running.emplace_back(entry.token, entry.callback);
-  for (auto& [runningToken, callback] : running) {
-    const Token token = runningToken;  // a lambda cannot capture a structured binding everywhere (clang 14)
+  for (auto& item : running) {
+    const Token token = item.first;
     const bool stillThere = std::any_of(_entries.begin(), _entries.end(),
                                         [&](const Entry& entry) { return entry.token == token && entry.callback; });
-    if (stillThere) callback(canvas);
+    if (stillThere) item.second(canvas);
   }
   if (--_drawing == 0) std::erase_if(_entries, [](const Entry& entry) { return !entry.callback; });
 }

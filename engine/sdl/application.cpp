@@ -171,7 +171,9 @@ void Application::Resume(PauseReason reason) {
 
 void Application::SavePreferences(const char* moment) {
   if (!HasCurrentPrefs()) return;
-  if (!Prefs().Save()) log::Warning(std::string("[Application] the preferences were not saved at ") + moment);
+  // A store whose file could not be read at start writes nothing this session; it said so once.
+  if (!Prefs().Save() && !Prefs().IsUnread())
+    log::Warning(std::string("[Application] the preferences were not saved at ") + moment);
 }
 
 void Application::HandleEvent(const SDL_Event& event) {

@@ -18,6 +18,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   }
   window->_videoStarted = true;
   const char* driver = SDL_GetCurrentVideoDriver();
+  // With no display to open SDL falls back to drawing nowhere; that is only right when it was asked for.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    const char* display = SDL_getenv("DISPLAY");
+    log::Error(std::string("[Window] no display: ") +
+               (display && *display ? std::string("DISPLAY ") + display + " cannot be opened"
+                                    : std::string("DISPLAY is not set")) +
+               "; start the game on a desktop (or set SDL_VIDEODRIVER=offscreen to draw without one)");
+    return nullptr;
+  }
   window->_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;

@@ -1,8 +1,12 @@
 #include "engine/ui/rich_text.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/ui/utf8.h"
 
@@ -173,63 +177,125 @@ std::vector<Token> Tokenize(std::u32string_view text) {
   return tokens;
 }
 
-// A closing tag closes the nearest open tag of its name; what stays unpaired is shown as text.
+constexpr std::size_t kTagNameCount = 5;
+
+std::size_t NameIndex(TagName name) { return static_cast<std::size_t>(name); }
+
+// A closing tag closes the nearest open tag of its name; what stays unpaired is shown as text. One stack of open
+// tags per name keeps this linear however deep the nesting.
 void PairTags(std::vector<Token>& tokens) {
-  std::vector<int> open;
+  std::vector<int> open[kTagNameCount];
   for (int i = 0; i < static_cast<int>(tokens.size()); ++i) {
     Token& token = tokens[static_cast<std::size_t>(i)];
+    std::vector<int>& stack = open[NameIndex(token.name)];
     if (token.kind == Token::Kind::Open) {
-      open.push_back(i);
-    } else if (token.kind == Token::Kind::Close) {
-      for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        if (tokens[static_cast<std::size_t>(*it)].name != token.name) continue;
-        token.partner = *it;
-        tokens[static_cast<std::size_t>(*it)].partner = i;
-        open.erase(std::next(it).base());
+      stack.push_back(i);
+    } else if (token.kind == Token::Kind::Close && !stack.empty()) {
+      token.partner = stack.back();
+      tokens[static_cast<std::size_t>(stack.back())].partner = i;
+      stack.pop_back();
+    }
+  }
+}
+
+// The tags in force, one stack per name. A paired closing tag always closes the top of its name's stack (the
+// pairing took the nearest open one), so each step is constant time and the style is read from the tops.
+class ActiveTags {
+ public:
+  void Open(const Token& tag, int link) {
+    switch (tag.name) {
+      case TagName::Bold: ++_bold; break;
+      case TagName::Italic: ++_italic; break;
+      case TagName::Color: _colors.push_back(tag.color); break;
+      case TagName::Link: _links.push_back(link); break;
+      case TagName::Size: {
+        SizeState next = _sizes.empty() ? SizeState{} : _sizes.back();
+        if (tag.percent) {
+          next.scale *= tag.size / 100.0f;
+        } else {
+          next.hasAbsolute = true;
+          next.absolute = tag.size;
+          next.scale = 1.0f;
+        }
+        _sizes.push_back(next);
         break;
       }
     }
   }
-}
-
-TextStyle Fold(const std::vector<Token>& tokens, const std::vector<int>& active, const std::vector<int>& linkIndex) {
-  TextStyle style;
-  for (int index : active) {
-    const Token& tag = tokens[static_cast<std::size_t>(index)];
-    switch (tag.name) {
-      case TagName::Bold:
-        style.bold = true;
-        break;
-      case TagName::Italic:
-        style.italic = true;
-        break;
-      case TagName::Color:
-        style.hasColor = true;
-        style.color = tag.color;
-        break;
-      case TagName::Size:
-        if (tag.percent) {
-          style.sizeScale *= tag.size / 100.0f;
-        } else {
-          style.hasAbsoluteSize = true;
-          style.absoluteSize = tag.size;
-          style.sizeScale = 1.0f;
-        }
-        break;
-      case TagName::Link:
-        style.link = linkIndex[static_cast<std::size_t>(index)];
-        break;
+  void Close(TagName name) {
+    switch (name) {
+      case TagName::Bold: --_bold; break;
+      case TagName::Italic: --_italic; break;
+      case TagName::Color: _colors.pop_back(); break;
+      case TagName::Link: _links.pop_back(); break;
+      case TagName::Size: _sizes.pop_back(); break;
     }
   }
-  return style;
-}
+  TextStyle Style() const {
+    TextStyle style;
+    style.bold = _bold > 0;
+    style.italic = _italic > 0;
+    if (!_colors.empty()) {
+      style.hasColor = true;
+      style.color = _colors.back();
+    }
+    if (!_sizes.empty()) {
+      style.hasAbsoluteSize = _sizes.back().hasAbsolute;
+      style.absoluteSize = _sizes.back().absolute;
+      style.sizeScale = _sizes.back().scale;
+    }
+    if (!_links.empty()) style.link = _links.back();
+    return style;
+  }
 
-std::uint16_t StyleIndex(StyledText& out, const TextStyle& style) {
-  for (std::size_t i = 0; i < out.styles.size(); ++i)
-    if (out.styles[i] == style) return static_cast<std::uint16_t>(i);
-  out.styles.push_back(style);
-  return static_cast<std::uint16_t>(out.styles.size() - 1);
-}
+ private:
+  struct SizeState {
+    bool hasAbsolute = false;
+    float absolute = 0.0f;
+    float scale = 1.0f;  // product of the percentages inside the innermost absolute size
+  };
+  int _bold = 0;
+  int _italic = 0;
+  std::vector<Color> _colors;
+  std::vector<int> _links;
+  std::vector<SizeState> _sizes;
+};
+
+// The distinct styles by value, each found in constant time.
+class StyleTable {
+ public:
+  explicit StyleTable(StyledText& out) : _out(out) { _index.emplace(Key(out.styles.front()), 0u); }
+  std::uint32_t IndexOf(const TextStyle& style) {
+    const auto [it, added] = _index.emplace(Key(style), static_cast<std::uint32_t>(_out.styles.size()));
+    if (added) _out.styles.push_back(style);
+    return it->second;
+  }
+
+ private:
+  // Every field of a style, bit for bit: equal keys are equal styles (sizes and colours are never NaN).
+  static std::string Key(const TextStyle& style) {
+    std::string key;
+    const auto put = [&key](const auto& value) {
+      key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    put(style.bold);
+    put(style.italic);
+    put(style.hasColor);
+    if (style.hasColor) {
+      put(style.color.r);
+      put(style.color.g);
+      put(style.color.b);
+      put(style.color.a);
+    }
+    put(style.hasAbsoluteSize);
+    put(style.absoluteSize);
+    put(style.sizeScale);
+    put(style.link);
+    return key;
+  }
+  StyledText& _out;
+  std::unordered_map<std::string, std::uint32_t> _index;
+};
 
 }  // namespace
 
@@ -241,15 +307,15 @@ StyledText ParseRichText(std::string_view text) {
   StyledText out;
   out.styles.emplace_back();
   out.chars.reserve(decoded.size());
-  std::vector<int> active;
-  std::vector<int> linkIndex(tokens.size(), -1);
-  std::uint16_t current = 0;
+  out.styleOf.reserve(decoded.size());
+  StyleTable styles(out);
+  ActiveTags active;
+  std::uint32_t current = 0;
   auto append = [&](char32_t c) {
     out.chars.push_back(c);
     out.styleOf.push_back(current);
   };
-  for (int i = 0; i < static_cast<int>(tokens.size()); ++i) {
-    const Token& token = tokens[static_cast<std::size_t>(i)];
+  for (const Token& token : tokens) {
     if (token.kind == Token::Kind::Char) {
       append(token.ch);
       continue;
@@ -259,15 +325,16 @@ StyledText ParseRichText(std::string_view text) {
       continue;
     }
     if (token.kind == Token::Kind::Open) {
+      int link = -1;
       if (token.name == TagName::Link) {
-        linkIndex[static_cast<std::size_t>(i)] = static_cast<int>(out.linkIds.size());
+        link = static_cast<int>(out.linkIds.size());
         out.linkIds.push_back(token.link);
       }
-      active.push_back(i);
+      active.Open(token, link);
     } else {
-      std::erase(active, token.partner);
+      active.Close(token.name);
     }
-    current = StyleIndex(out, Fold(tokens, active, linkIndex));
+    current = styles.IndexOf(active.Style());
   }
   return out;
 }

@@ -37,7 +37,7 @@ struct StyledSpan {  // a run of characters with one style, for tests and tools
 
 struct StyledText {
   std::u32string chars;                // what is shown, tags removed
-  std::vector<std::uint16_t> styleOf;  // per character: index into styles
+  std::vector<std::uint32_t> styleOf;  // per character: index into styles
   std::vector<TextStyle> styles;       // distinct styles, styles[0] the plain one
   std::vector<std::string> linkIds;    // link identifiers in order of appearance
 

@@ -2,6 +2,7 @@
 // sequence, damaged and missing inputs.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "achievements/achievement_manager.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/resources.h"
+#include "tests/support/file_faults.h"
 #include "tests/utility/test_world.h"
 
 namespace {
@@ -296,14 +298,41 @@ TEST_F(AchievementManagerTest, FailedSaveKeepsTheRecordsForTheNextSave) {
   EXPECT_EQ(manager.SetAchievement("win1"), Error::NONE);
   const std::vector<LogRow> log = _world->TakeLog();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), (LogRow{Level::Warning,
-                                "[AchievementManager] Achievements could not be saved; they stay in memory for the "
-                                "next save"}));
+  EXPECT_EQ(log.back().level, Level::Warning);
+  EXPECT_TRUE(log.back().text.starts_with("[AchievementManager] Achievements could not be saved (")) << log.back().text;
+  EXPECT_TRUE(log.back().text.ends_with("); they stay in memory for the next save")) << log.back().text;
   EXPECT_TRUE(manager.CheckAchievement("win1"));
 
   engine::SetDataFolderOverride(_world->DataFolder().Path());
   manager.SetAchievement("beginner");
   EXPECT_EQ(FileRecords().size(), 2u);
+}
+
+// A file that exists but cannot be read holds records this run does not know: reaching an achievement, the
+// managers' destruction and the next scene's manager all leave it byte for byte as it was.
+TEST_F(AchievementManagerTest, FileThatCannotBeReadIsNeverReplaced) {
+  const std::string kept("\x04win1\x01\0\0\0\x01\0\0\0\x04row2\x01\0\0\0\x02\0\0\0", 26);
+  game::test::WriteFile(File(), kept);
+  vaskor_faults_add("open", "Achievements.prg", EACCES, -1);
+  AchievementManager& manager = Open();
+  _world->Step();
+  vaskor_faults_clear();
+  const std::vector<LogRow> log = _world->TakeLog();
+  int unreadable = 0;
+  for (const LogRow& row : log)
+    if (row.level == Level::Warning && row.text.find("could not be read") != std::string::npos) ++unreadable;
+  EXPECT_EQ(unreadable, 1);
+
+  EXPECT_EQ(manager.SetAchievement("beginner"), Error::NONE);  // the game goes on with what it has
+  EXPECT_TRUE(manager.CheckAchievement("beginner"));
+  _world->Runtime().Destroy(manager.Owner());
+  _world->Step();
+  AchievementManager& next = Open("Next scene's achievements");
+  _world->Step();
+  EXPECT_EQ(next.SetAchievementProgress("prog", 2, 3), Error::NONE);
+  _world->Runtime().Destroy(next.Owner());
+  _world->Step();
+  EXPECT_EQ(FileBytes(), kept);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "achievements/achievement_file.h"
 #include "engine/animation/animator.h"
+#include "engine/platform/analytics/analytics_service.h"
+#include "tests/utility/test_world.h"
 #include "rules/save_game.h"
 #include "tests/board/board_world.h"
 
@@ -176,6 +180,32 @@ TEST(GameCycleTest, TheEndSequenceWaitsInGameTimeAndStandsStillWhileTheGameIsPau
   EXPECT_EQ(RunEndSequence(30, 90), (EndTimes{150, 210, true}));
   // A pause during the second wait holds only the buttons.
   EXPECT_EQ(RunEndSequence(90, 45), (EndTimes{60, 165, true}));
+}
+
+// A kill between save points loses at most the events since the last one: each turn's save and the game's end
+// put the events logged so far in analytics.jsonl, with no quit to flush them.
+TEST(GameCycleTest, EachTurnsSaveAndTheGamesEndPutTheEventsInTheirFile) {
+  using engine::analytics::AnalyticsService;
+  BoardWorld world;
+  world.Open();
+  world.SetCode({3, 0, 5, 5, 1});
+  world.Reveal();
+  engine::analytics::LogEvent("turn_marker", {});
+  const auto names = [] {
+    std::vector<std::string> found;
+    std::istringstream lines(game::test::ReadFile(AnalyticsService::DefaultFile()));
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) found.push_back(nlohmann::json::parse(line)["name"].get<std::string>());
+    return found;
+  };
+  world.Play({3, 1, 5, 2, 2});
+  const std::vector<std::string> afterTurn = names();
+  ASSERT_FALSE(afterTurn.empty());
+  EXPECT_EQ(afterTurn.back(), "turn_marker");
+  EXPECT_EQ(AnalyticsService::Instance().BufferedEventCount(), 0u);
+  world.Play({3, 0, 5, 5, 1});
+  EXPECT_EQ(names().back(), "level_end");
+  EXPECT_EQ(AnalyticsService::Instance().BufferedEventCount(), 0u);
 }
 
 TEST(GameCycleTest, AGuessAfterTheGameEndedChangesNothing) {

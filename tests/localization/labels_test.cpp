@@ -99,8 +99,9 @@ TEST_F(LabelsTest, LabelsFollowLanguageChangesInSubscriptionOrderUntilDestroyed)
   // A probe between the two subscriptions sees the first label already changed and the second not yet.
   std::vector<std::string> seen;
   engine::ui::RichTextLabel* second = nullptr;
-  const auto probe =
-      TextManager::LanguageChange.Subscribe([&] { seen = {first->Text(), second ? second->Text() : ""}; });
+  engine::ui::RichTextLabel* const firstLabel = first;
+  const auto probe = TextManager::LanguageChange.Subscribe(
+      [&] { seen = {firstLabel->Text(), second ? second->Text() : ""}; });
   auto [secondLabel, secondGetter] = MakeLabel<engine::ui::RichTextLabel, TextVersionGetter>("about");
   second = secondLabel;
   _world.Step();

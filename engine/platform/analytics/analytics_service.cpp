@@ -1,10 +1,16 @@
 #include "engine/platform/analytics/analytics_service.h"
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -12,6 +18,31 @@
 
 namespace engine::analytics {
 namespace {
+
+// Appends and fsyncs, so that a kill after a save point keeps every event up to it. A write that fails half-way
+// is cut back off: the events are kept for the next flush, which must not find half a line before them.
+// Returns why it failed, or nothing.
+std::string AppendDurably(const std::filesystem::path& file, std::string_view text) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::string("open: ") + std::strerror(errno);
+  struct stat before {};
+  const bool sized = ::fstat(fd, &before) == 0;
+  std::string problem;
+  std::string_view rest = text;
+  while (problem.empty() && !rest.empty()) {
+    const ssize_t written = ::write(fd, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0)
+      problem = std::string("write: ") + std::strerror(errno);
+    else
+      rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (problem.empty() && ::fsync(fd) != 0) problem = std::string("fsync: ") + std::strerror(errno);
+  if (!problem.empty() && sized && ::ftruncate(fd, before.st_size) != 0) problem += "; could not cut it back";
+  if (::close(fd) != 0 && problem.empty()) problem = std::string("close: ") + std::strerror(errno);
+  return problem;
+}
+
 
 std::string NowUtcMilliseconds() {
   const auto now = std::chrono::system_clock::now();
@@ -125,12 +156,10 @@ bool AnalyticsService::Flush() {
   const std::filesystem::path file = DefaultFile();
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  std::ofstream stream(file, std::ios::binary | std::ios::app);
-  stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-  stream.close();
-  if (stream.fail()) {
-    log::Warning("[Analytics] Could not write " + file.string() + "; " + std::to_string(lines.size()) +
-                 " events kept for the next flush");
+  const std::string problem = AppendDurably(file, text);
+  if (!problem.empty()) {
+    log::Warning("[Analytics] Could not write " + file.string() + " (" + problem + "); " +
+                 std::to_string(lines.size()) + " events kept for the next flush");
     std::lock_guard lock(_mutex);
     _lines.insert(_lines.begin(), lines.begin(), lines.end());
     return false;

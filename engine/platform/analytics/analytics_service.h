@@ -1,6 +1,7 @@
 // AnalyticsService: this platform's analytics service, a stand-in written from what the game expects of one.
 // Events are kept in memory and written, one JSON object a line, to "analytics.jsonl" in the data folder by
-// Flush(), which the app calls at its save points and on quit; logging an event never touches a file, so it never
+// Flush(), which the game calls at its save points (after a turn's save, at a game's end) and the app on quit;
+// the lines are appended and fsynced. Logging an event never touches a file, so it never
 // holds up the frame. Each event is also written to the log. Example line:
 //   {"name":"level_start","time":"2026-01-31T18:02:11.250Z","parameters":[{"name":"language","kind":"string",
 //    "value":"de"},{"name":"use_sound","kind":"int","value":1}]}

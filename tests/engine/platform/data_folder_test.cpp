@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -68,6 +70,45 @@ TEST(WriteFileAtomically, FailureIsLoggedAndLeavesTheFolderAsItWas) {
   EXPECT_EQ(capture.Texts(log::Level::Error).size(), 2u);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"taken"});
   EXPECT_EQ(ReadFile(folder / "taken" / "inside"), "x");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Left by saves a kill interrupted: only our own pattern, and only when at least a minute old, so that a second
+// copy of the game writing right now keeps its temporary file.
+TEST(RemoveStaleTempFiles, RemovesOnlyOldTemporaryFilesOfOurSaves) {
+  test::TempFolder folder;
+  struct Entry {
+    const char* name;
+    int ageSeconds;
+    bool removed;
+  };
+  const Entry entries[] = {
+      {"Achievements.prg.tmp-a1B2c3", 3600, true},
+      {"ads_consent.json.tmp-ZZZZZZ", 61, true},
+      {"Achievements.prg.tmp-q9W8e7", 5, false},  // a write in progress
+      {"Achievements.prg", 3600, false},
+      {"notes.tmp-abc", 3600, false},              // not mkstemp's six letters
+      {"photo.tmp-abc!ef", 3600, false},
+      {"preferences.sqlite3-wal", 3600, false},
+  };
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const Entry& entry : entries) {
+    test::WriteFile(folder / entry.name, "x");
+    std::filesystem::last_write_time(folder / entry.name, now - std::chrono::seconds(entry.ageSeconds));
+  }
+  std::filesystem::create_directory(folder / "old.tmp-abcdef");  // a folder is not one of ours
+  std::filesystem::last_write_time(folder / "old.tmp-abcdef", now - std::chrono::hours(1));
+
+  EXPECT_EQ(RemoveStaleTempFiles(folder.Path()), 2);
+  for (const Entry& entry : entries)
+    EXPECT_EQ(std::filesystem::exists(folder / entry.name), !entry.removed) << entry.name;
+  EXPECT_TRUE(std::filesystem::exists(folder / "old.tmp-abcdef"));
+  EXPECT_EQ(RemoveStaleTempFiles(folder / "missing"), 0);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <random>
+#include <thread>
 #include <variant>
 
 #include "engine/core/log.h"
@@ -332,30 +335,84 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheChangesForTheNextSave) {
   EXPECT_EQ(Read(reopened, "c"), Stored(3));
 }
 
-TEST_F(PreferenceStoreTest, FileThatCannotBeOpenedYetIsOpenedBySave) {
-  const std::filesystem::path file = _folder / "later" / "preferences.sqlite3";
+// Another process holding the file with an exclusive lock: no connection can read it until the lock goes.
+class FileLock {
+ public:
+  explicit FileLock(const std::filesystem::path& file) : _sql(std::make_unique<Sql>(file)) {
+    _sql->Exec("PRAGMA locking_mode=EXCLUSIVE");
+    _sql->Exec("BEGIN EXCLUSIVE");
+    _sql->Exec("INSERT OR REPLACE INTO prefs VALUES('lock', 'int', 1)");
+  }
+  void Release() { _sql.reset(); }  // closing rolls the write back and lets the lock go
+
+ private:
+  std::unique_ptr<Sql> _sql;
+};
+
+class PlayerFileTest : public PreferenceStoreTest {
+ protected:
+  void SetUp() override {
+    PreferenceStore store(File());
+    store.SetInt("TotalPlayed", 42);
+    store.SetInt("UseSound", 0);
+    store.SetString("LastGame", "{\"saveTurn\":3}");
+    ASSERT_TRUE(store.Save());
+  }
+  void ExpectPlayerRowsKept() {
+    const PreferenceStore reopened(File());
+    EXPECT_EQ(Read(reopened, "TotalPlayed"), Stored(42));
+    EXPECT_EQ(Read(reopened, "UseSound"), Stored(0));
+    EXPECT_EQ(Read(reopened, "LastGame"), Stored(std::string("{\"saveTurn\":3}")));
+  }
+};
+
+TEST_F(PlayerFileTest, FileLockedForAMomentAtStartIsReadAfterRetrying) {
+  FileLock lock(File());
+  std::thread release([&lock] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    lock.Release();
+  });
+  log::Capture capture;
+  PreferenceStore store(File());
+  release.join();
+  EXPECT_FALSE(store.IsUnread());
+  EXPECT_EQ(store.GetInt("TotalPlayed"), 42);
+  EXPECT_TRUE(capture.Texts(log::Level::Error).empty());
+}
+
+// The session runs on defaults: what it computes from them (settings shown, a counter that starts again, a new
+// saved game) must never reach the rows it could not read, not even once the file can be opened again.
+TEST_F(PlayerFileTest, FileThatStaysLockedIsNeverWrittenThatSession) {
+  FileLock lock(File());
+  log::Capture capture;
+  PreferenceStore store(File());
+  lock.Release();
+  ASSERT_TRUE(store.IsUnread());
+  EXPECT_EQ(capture.Texts(log::Level::Error).size(), 1u);
+  EXPECT_TRUE(AnyLineContains(capture, log::Level::Error, "saving nothing to it this session"));
+  EXPECT_FALSE(store.HasKey("TotalPlayed"));
+
+  store.SetInt("TotalPlayed", store.GetInt("TotalPlayed") + 1);
+  store.SetInt("UseSound", 1);
+  store.SetString("LastGame", "{\"saveTurn\":0}");
+  store.DeleteKey("UseSound");
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.GetInt("TotalPlayed"), 1);  // the session itself goes on with its own values
+  EXPECT_EQ(capture.Texts(log::Level::Error).size(), 1u);
+  ExpectPlayerRowsKept();
+}
+
+TEST_F(PreferenceStoreTest, FileInAFolderThatCannotBeMadeIsNeverWritten) {
+  WriteFile(_folder / "blocked", "a file where the folder should be");
+  const std::filesystem::path file = _folder / "blocked" / "preferences.sqlite3";
   log::Capture capture;
   PreferenceStore store(file);
-  EXPECT_EQ(capture.Texts(log::Level::Error).size(), 1u);
+  EXPECT_TRUE(store.IsUnread());
   store.SetInt("mine", 1);
-  store.SetInt("both", 1);
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(store.GetInt("mine"), 1);
-
-  {
-    std::filesystem::create_directories(file.parent_path());
-    Sql sql(file);
-    sql.Exec(kCreatePrefs);
-    sql.Exec("INSERT INTO prefs VALUES('theirs', 'int', 2), ('both', 'int', 2)");
-  }
-  EXPECT_TRUE(store.Save());
-  EXPECT_EQ(store.GetInt("theirs"), 2);  // loaded by the late open
-  EXPECT_EQ(store.GetInt("both"), 1);    // the player's change wins over the file
-
-  const PreferenceStore reopened(file);
-  EXPECT_EQ(Read(reopened, "mine"), Stored(1));
-  EXPECT_EQ(Read(reopened, "both"), Stored(1));
-  EXPECT_EQ(Read(reopened, "theirs"), Stored(2));
+  EXPECT_EQ(capture.Texts(log::Level::Error).size(), 1u);
 }
 
 TEST(CurrentPrefs, FollowsTheStoreThatWasSetAndForgetsItWhenDestroyed) {

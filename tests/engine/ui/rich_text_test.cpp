@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "engine/ui/rich_text.h"
 #include "engine/ui/utf8.h"
@@ -64,6 +66,10 @@ TEST(RichText, TagTable) {
       {"<link=\"a\">A</link> and <link=b>B</link>", {"A|link0", " and |", "B|link1"}},
       {"<link=\"x\">open link", {"<link=\"x\">open link|"}},
       {"<b>a</b><b>b</b>", {"ab|b"}},
+      {"<size=200%><b><size=50%>q</size>r</b></size>", {"q|b", "r|b x200%"}},
+      {"<size=50%><size=20>a</size>b</size>", {"a|size20", "b|x50%"}},
+      {"<color=#FF0000><b><color=#0000FF>u</color>v</b></color>", {"u|b #0000FFFF", "v|b #FF0000FF"}},
+      {"<i><b><i>w</i>x</b>y</i>", {"wx|b i", "y|i"}},
   };
   for (const Row& row : rows) EXPECT_EQ(Describe(ParseRichText(row.input)), row.spans) << row.input;
 }
@@ -73,6 +79,21 @@ TEST(RichText, LinkIdsInOrderAndNestedStylesInsideLinks) {
       ParseRichText("<link=\"https://example.org/a?b=1\"><b>one</b></link> <link='mail'>two</link>");
   EXPECT_THAT(text.linkIds, ::testing::ElementsAre("https://example.org/a?b=1", "mail"));
   EXPECT_THAT(Describe(text), ::testing::ElementsAre("one|b link0", " |", "two|link1"));
+}
+
+// Past 65,536 distinct styles every character must still point at its own: each link is a style of its own.
+TEST(RichText, EveryLinkKeepsItsOwnIdPastSixtyFiveThousandStyles) {
+  constexpr int kLinks = 70000;
+  std::string input;
+  for (int i = 0; i < kLinks; ++i) input += "<link=" + std::to_string(i) + ">x</link>";
+  const StyledText text = ParseRichText(input);
+  ASSERT_EQ(text.chars.size(), static_cast<std::size_t>(kLinks));
+  ASSERT_EQ(text.linkIds.size(), static_cast<std::size_t>(kLinks));
+  for (const int i : {0, 65535, 65536, 65537, kLinks - 1}) {
+    const TextStyle& style = text.StyleAt(static_cast<std::size_t>(i));
+    ASSERT_EQ(style.link, i);
+    EXPECT_EQ(text.linkIds[static_cast<std::size_t>(style.link)], std::to_string(i));
+  }
 }
 
 TEST(RichText, PlainTextKeepsTagsAndLineBreaks) {

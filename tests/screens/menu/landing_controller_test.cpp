@@ -201,6 +201,35 @@ TEST(LandingControllerSettings, TheMusicSwitchStoresUseMusicWhichTheGameStartRep
   EXPECT_EQ(MenuRig::Parameter(events[0], "use_sound"), "0");
 }
 
+// Leaving the settings panel (its Back button or Escape) is where the sliders' values are saved; a language is
+// saved as soon as it is chosen. The saved store stands for the next run after a kill.
+TEST(LandingControllerSettings, LeavingTheSettingsPanelOrChoosingALanguageSaves) {
+  struct Way {
+    const char* name;
+    void (*leave)(MenuRig&);
+  };
+  const Way ways[] = {
+      {"Back", [](MenuRig& rig) { rig.Controller().BackToMenu(); }},
+      {"Escape", [](MenuRig& rig) { rig.PressKey(engine::Key::Escape); }},
+  };
+  for (const Way& way : ways) {
+    MenuRig rig;
+    rig.Open();
+    LandingController& menu = rig.Controller();
+    menu.ShowSettings();
+    menu.codeLength->SetValue(2.0f);
+    menu.numTrials->SetValue(6.0f);
+    EXPECT_FALSE(rig.SavedStore()->HasKey("CodeLength")) << way.name;  // in memory while the panel is open
+    way.leave(rig);
+    EXPECT_EQ(rig.SavedStore()->TryGetInt("CodeLength"), 2) << way.name;
+    EXPECT_EQ(rig.SavedStore()->TryGetInt("NumTrials"), 6) << way.name;
+  }
+  MenuRig rig;
+  rig.Open();
+  rig.Controller().LanguageClick(3);
+  EXPECT_EQ(rig.SavedStore()->TryGetInt("SELECTED_LANGUAGE"), 3);
+}
+
 // [SECTION] leaving for the board
 
 TEST(LandingControllerLeaving, NewGameDeletesTheSavedGameReportsSavesAndTellsTheAdHandlerBeforeTheBoard) {
