@@ -161,15 +161,15 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryControlAndEscapeOnlyLeavesSubPanels
   device.Prefs().SetString("LastGame", "{}");
   Open();
   std::vector<std::string> order;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 12; ++i) {
     Key(engine::Key::Tab);
     order.push_back(Ui().Focused() ? Ui().Focused()->Owner().Name() : "none");
   }
-  EXPECT_THAT(order, ::testing::ElementsAre("NewGame", "Continue", "Settings", "Achievements", "Manual", "About",
-                                            "Share", "Quit", "SoundToggle", "MusicToggle"));
+  EXPECT_THAT(order, ::testing::ElementsAre("NewGame", "Daily", "Statistics", "Continue", "Settings", "Achievements",
+                                            "Manual", "About", "Share", "Quit", "SoundToggle", "MusicToggle"));
 
   // Settings by keyboard: the focus moves into the panel, the arrows set a slider.
-  for (int i = 0; i < 3; ++i) Key(engine::Key::Tab);  // wraps round to Settings
+  for (int i = 0; i < 5; ++i) Key(engine::Key::Tab);  // wraps round to Settings
   ASSERT_EQ(Ui().Focused()->Owner().Name(), "Settings");
   Key(engine::Key::Return);
   EXPECT_TRUE(Find("SettingsHolder").ActiveSelf());
