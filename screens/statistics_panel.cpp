@@ -18,11 +18,6 @@ void Show(const engine::Ref<engine::ui::RichTextLabel>& label, int value) {
 
 }  // namespace
 
-void StatisticsPanel::OnFirstFrame() {
-  if (engine::SceneObject* question = confirmation.Get()) question->SetActive(false);
-  Refresh();
-}
-
 void StatisticsPanel::RemapReferences(const engine::CopyMap& map) {
   for (auto* label : {&played, &won, &winPercent, &streak, &bestStreak, &dailyStreak, &dailyBestStreak, &hintsUsed})
     map.Remap(*label);

@@ -1,4 +1,5 @@
-// StatisticsPanel: the menu's statistics card. Each time it is shown it reads the counters (GameStatistics::Read
+// StatisticsPanel: the menu's statistics card (the scene builds its question hidden). Each time it is shown
+// (LandingController::ShowStatistics) it reads the counters (GameStatistics::Read
 // for today's date) into its figures and its guess-distribution chart: one bar per row count, won games by the
 // rows they used, the longest bar as wide as the track, the bar of the last game won highlighted. Its reset asks
 // first in a modal confirmation: while it is open nothing else of the card takes a touch or the keyboard focus,
@@ -47,7 +48,6 @@ class StatisticsPanel : public engine::ComponentOf<StatisticsPanel> {
   const GameStatistics::Panel& Shown() const { return *_shown; }  // what the card shows now
 
  protected:
-  void OnFirstFrame() override;  // the question hidden, the counters read
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
