@@ -74,7 +74,9 @@ void GameFieldController::OnFirstFrame() {
   EnsureMaterials();
   for (int slot = 0; slot < kSlotPositions; ++slot) TheCode->GetChild(slot)->SetActive(false);
 
-  if (engine::Prefs().HasKey(TurnCycleLink::kContinueKey)) {
+  if (Cycle().IsDaily()) {
+    Cycle().RestoreFromMemory();  // the daily's rows so far; the continue marker is the normal game's
+  } else if (engine::Prefs().HasKey(TurnCycleLink::kContinueKey)) {
     engine::log::Info(std::string(kLoadingLog));
     Cycle().RestoreFromMemory();  // a continued game may bring its own colour count: SpawnTurn follows it
   }

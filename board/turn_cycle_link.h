@@ -16,6 +16,7 @@ class TurnCycleLink {
   virtual const std::vector<Trial>& Trials() const = 0;  // entry r: the guess of row r; length = rows of the board
   virtual bool IsGameOver() const = 0;                   // the game in play has ended
   virtual void RestoreFromMemory() = 0;                  // the saved game comes back on the board
+  virtual bool IsDaily() const = 0;                      // the day's game: it restores its own rows, if any
   virtual void AddTrialToBoard() = 0;                    // the guess in the slots is taken
 
   // The cycle in play, or nullptr while none lives (or none was ever registered).

@@ -1,7 +1,9 @@
 #include "game/game_cycle.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "board/color_storage_on_obj.h"
 #include "board/game_field_controller.h"
@@ -12,8 +14,12 @@
 #include "engine/platform/preference_store.h"
 #include "rules/board_settings.h"
 #include "rules/code_generator.h"
-#include "rules/play_statistics.h"
+#include "rules/daily_code.h"
+#include "rules/daily_launch.h"
+#include "rules/daily_record.h"
+#include "rules/game_statistics.h"
 #include "rules/save_game.h"
+#include "rules/share_text.h"
 #include "screens/ui_controller.h"
 #include "services/qvd_handling.h"
 #include "services/statix_events.h"
@@ -62,6 +68,35 @@ void GameCycle::OnCreate() {
   });
   trial.assign(static_cast<std::size_t>(BoardSettings::NumTrials()), Trial{});
   Turn = 0;
+  _hintsAtStart = engine::Prefs().TryGetInt(GameStatistics::kHintsUsed).value_or(0);
+  TakeDaily();
+}
+
+// After the code generator's creation step (it comes first on the board's game object), so the daily's code
+// replaces the one drawn from the settings before the board reads it.
+void GameCycle::TakeDaily() {
+  std::optional<DailyRecord::Start> start = DailyLaunch::Take();
+  if (!start) return;
+  CodeGenerator& secret = Secret();
+  if (secret.ValidColors.size() < static_cast<std::size_t>(DailyCode::kNumColors)) {
+    engine::log::Error("[GameCycle] The board has too few colours for the daily; a normal game is played");
+    return;
+  }
+  _daily = start->number;
+  secret.code = std::move(start->code);
+  secret.SetColorCount(DailyCode::kNumColors);
+  trial.assign(static_cast<std::size_t>(DailyCode::kNumTrials), Trial{});
+  _dailyRows = std::move(start->saved);
+  engine::log::Info("[GameCycle] Daily #" + std::to_string(*_daily) + (*_dailyRows ? " continues" : " starts"));
+}
+
+std::optional<int> GameCycle::DailyNumber() const {
+  return IsDaily() ? std::optional<int>(*_daily) : std::nullopt;
+}
+
+int GameCycle::HintsThisGame() const {
+  const int now = engine::Prefs().TryGetInt(GameStatistics::kHintsUsed).value_or(0);
+  return now > *_hintsAtStart ? now - *_hintsAtStart : 0;
 }
 
 void GameCycle::RemapReferences(const engine::CopyMap& map) {
@@ -113,11 +148,8 @@ void GameCycle::EvaluateTrial() {
 
 void GameCycle::EndGame(bool won) {
   _ended = true;
-  if (won) {
-    PlayStatistics::RecordWin();
-  } else {
-    PlayStatistics::RecordLoss();
-  }
+  // Every counter and the daily's record are stored before the message can show.
+  GameStatistics::RecordFinishedGame({won, Turn, DailyNumber()});
   ENGINE_ASSERT(uicontrol.IsLive(), "GameCycle.uicontrol is not set: point it at the overlay's UIController");
   if (won) {
     uicontrol->SetWinText(Turn);
@@ -125,6 +157,13 @@ void GameCycle::EndGame(bool won) {
     uicontrol->SetLooseText();
   }
   const CodeGenerator& secret = Secret();
+  uicontrol->SetSharedResult({.daily = DailyNumber(),
+                              .codeLength = static_cast<int>(secret.code.size()),
+                              .numColors = static_cast<int>(secret.ColorMap.size()),
+                              .numRows = static_cast<int>(trial.size()),
+                              .won = won,
+                              .hintsUsed = HintsThisGame(),
+                              .played = std::span<const Trial>(trial.data(), static_cast<std::size_t>(Turn))});
   StatixEvents::SendGameEnd(static_cast<int>(trial.size()), static_cast<int>(secret.code.size()),
                             static_cast<int>(secret.ColorMap.size()), won);
   DeleteFromMemory();
@@ -142,6 +181,17 @@ engine::Sequence GameCycle::SetReturn() {
 }
 
 void GameCycle::Clear() {
+  if (IsDaily() && *_ended) {
+    // Play again after a daily is a new normal game: a continue marker left from earlier must not bring back
+    // the saved normal game on the next board (it stays saved until that game's first guess replaces it).
+    engine::PreferenceStore& prefs = engine::Prefs();
+    if (prefs.HasKey(kContinueKey)) {
+      prefs.DeleteKey(kContinueKey);
+      prefs.Save();
+    }
+  }
+  _daily = 0;
+  _dailyRows = std::nullopt;
   trial.assign(static_cast<std::size_t>(BoardSettings::NumTrials()), Trial{});
   Turn = 0;
   _ended = false;
@@ -157,6 +207,10 @@ void GameCycle::SaveToMemory() {
   game.saveTrial = trial;
   game.saveTurn = Turn;
   game.numColors = static_cast<std::int32_t>(secret.ColorMap.size());
+  if (IsDaily()) {
+    DailyRecord::SaveProgress(*_daily, game);  // saves the store
+    return;
+  }
   engine::PreferenceStore& prefs = engine::Prefs();
   prefs.SetString(SaveGame::kPreferenceKey, game.ToJson());
   prefs.Save();
@@ -164,6 +218,17 @@ void GameCycle::SaveToMemory() {
 }
 
 void GameCycle::RestoreFromMemory() {
+  if (IsDaily()) {
+    // DailyRecord::Begin checked the rows against the day's code and settings.
+    std::optional<SaveGame> rows = std::move(*_dailyRows);
+    _dailyRows = std::nullopt;
+    if (!rows) return;
+    trial = std::move(rows->saveTrial);
+    Turn = rows->saveTurn;
+    GameFieldController& board = Board();
+    for (std::int32_t row = 0; row < Turn; ++row) board.SpawnTurn(row);
+    return;
+  }
   engine::PreferenceStore& prefs = engine::Prefs();
   if (!prefs.HasKey(SaveGame::kPreferenceKey)) return;
   CodeGenerator& secret = Secret();
@@ -191,6 +256,7 @@ void GameCycle::RestoreFromMemory() {
 }
 
 void GameCycle::DeleteFromMemory() {
+  if (IsDaily()) return;  // DailyRecord::Finish cleared the daily's rows; "LastGame" is another game's
   engine::PreferenceStore& prefs = engine::Prefs();
   if (!prefs.HasKey(SaveGame::kPreferenceKey)) return;
   prefs.DeleteKey(SaveGame::kPreferenceKey);

@@ -10,9 +10,16 @@
 // The cycle conducts the board, the overlay and the services below it. Where they call it back (the board's
 // rows and restore, the finish-turn key, the overlay's play-again), they go through what the cycle registers
 // when it is created: TurnCycleLink (board/turn_cycle_link.h) and UIController::SetCycleClear.
+//
+// The daily. A board created while the menu has asked for a daily (rules/daily_launch.h) plays it instead:
+// the day's code at its fixed settings, its rows saved after each guess under the daily's own keys
+// (DailyRecord::SaveProgress), never "LastGame" or "ContinueLast". Its end is recorded once by
+// GameStatistics::RecordFinishedGame with the daily's number, which also counts it as a normal game in the
+// milestone counters. Play again after a daily loads a board that plays a normal game.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "board/turn_cycle_link.h"
@@ -21,6 +28,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/sequence.h"
+#include "rules/save_game.h"
 #include "rules/trial.h"
 
 class UIController;
@@ -42,9 +50,13 @@ class GameCycle : public engine::ComponentOf<GameCycle>, public TurnCycleLink {
   void EvaluateTrial();               // won, lost or goes on, for the latest row
   engine::Sequence SetReturn();       // the end sequence
   void Clear();                       // an empty game: "NumTrials" empty rows, Turn 0
-  void SaveToMemory();                // the unfinished game as JSON under "LastGame", store saved
+  void SaveToMemory();                // the unfinished game as JSON under "LastGame" (a daily: its own key), saved
   void RestoreFromMemory() override;  // the game of "LastGame", rows drawn again; an unreadable save is deleted
-  void DeleteFromMemory();            // removes "LastGame" (and saves the store) when it exists
+                                      // (a daily: its own rows played so far, "LastGame" unread)
+  void DeleteFromMemory();            // removes "LastGame" (and saves the store) when it exists; a daily: nothing
+
+  std::optional<int> DailyNumber() const;  // the daily's number while this board plays one
+  bool IsDaily() const override { return *_daily > 0; }
 
   bool IsGameOver() const override { return *_ended; }                 // the latest row won, or the last row was used
   const std::vector<Trial>& Trials() const override { return trial; }  // the rows as the board draws them
@@ -55,7 +67,12 @@ class GameCycle : public engine::ComponentOf<GameCycle>, public TurnCycleLink {
 
  private:
   void EndGame(bool won);
+  void TakeDaily();
+  int HintsThisGame() const;
 
   static inline engine::Ref<GameCycle> _instance;
   engine::Fresh<bool> _ended{false};
+  engine::Fresh<int> _daily{0};                         // the daily's number; 0: a normal game
+  engine::Fresh<std::optional<SaveGame>> _dailyRows{};  // a continued daily's rows, until the board draws them
+  engine::Fresh<int> _hintsAtStart{0};                  // "HintsUsed" when this board was created
 };

@@ -1,5 +1,5 @@
-// The overlay: the canvas over the board with the end-of-game message card and its two buttons (play again,
-// back to the menu), and the colour buttons' template the message shows the code with.
+// The overlay: the canvas over the board with the end-of-game message card and its buttons (play again, share
+// the result, back to the menu), and the colour buttons' template the message shows the code with.
 #include <string>
 
 #include "engine/core/object_template.h"
@@ -27,19 +27,33 @@ engine::TemplateRef ColorButtonTemplate() {
   return button;
 }
 
-// A button of the end-of-game message: a rounded face and its label, showing key.
+// A button of the end-of-game message: a rounded face and its label, showing key. SpreadEndButtons places it.
 engine::ui::Button& EndButton(engine::Runtime& runtime, SceneObject& area, const char* name, const char* key,
-                              Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax, Color fill, Color text) {
-  SceneObject& object = scene_widgets::Box(runtime, name, area, anchorMin, anchorMax, offsetMin, offsetMax);
+                              Color fill, Color text) {
+  SceneObject& object = scene_widgets::Box(runtime, name, area, {0, 0}, {0, 0}, {0, 0}, {0, 0});
   const scene_widgets::ButtonLook look{.fill = fill,
                                        .cornerRadius = engine::ui::theme::kCornerRadius + 10.0f,
                                        .shadow = {.enabled = true},
                                        .text = text,
                                        .fontSize = kButtonFontSize,
-                                       .labelInset = {24.0f, 12.0f}};
+                                       .labelInset = {16.0f, 10.0f}};
   const scene_widgets::ButtonParts parts = scene_widgets::RoundedButton(runtime, object, "Label", look, key);
   parts.label.fontSizeMin = 28.0f;
   return parts.button;
+}
+
+// The end buttons side by side in one row of equal shares, however many there are: four still leave each
+// wider than 70 dp on a 360 dp phone.
+void SpreadEndButtons(SceneObject& area) {
+  const int count = area.ChildCount();
+  for (int i = 0; i < count; ++i) {
+    auto* layout = area.GetChild(i)->GetComponent<engine::ui::RectLayout>();
+    const float from = static_cast<float>(i) / static_cast<float>(count);
+    const float to = static_cast<float>(i + 1) / static_cast<float>(count);
+    layout->SetAnchors({from, 0.0f}, {to, 0.0f});
+    layout->SetOffsets({i == 0 ? kPanelInset : kButtonGap, kButtonBottom - kPanelBottom},
+                       {i == count - 1 ? -kPanelInset : -kButtonGap, kButtonTop - kPanelBottom});
+  }
 }
 
 }  // namespace
@@ -65,18 +79,19 @@ UIController& BuildOverlay(engine::Runtime& runtime) {
 
   SceneObject& buttons = scene_widgets::Box(runtime, "Button Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
   const engine::Ref<UIController> handlers(ui);
-  EndButton(runtime, buttons, "Play Again", "txtPlayAgain", {0.0f, 0.0f}, {0.5f, 0.0f},
-            {kPanelInset, kButtonBottom - kPanelBottom}, {-kButtonGap, kButtonTop - kPanelBottom},
-            engine::ui::theme::kPrimary, engine::ui::theme::kTextLight)
+  EndButton(runtime, buttons, "Play Again", "txtPlayAgain", engine::ui::theme::kPrimary, engine::ui::theme::kTextLight)
       .onClick.Subscribe([handlers] {
         if (UIController* live = handlers.Get()) live->LoadSceneAgain();
       });
-  EndButton(runtime, buttons, "Main Menu", "txtBackToMenu", {0.5f, 0.0f}, {1.0f, 0.0f},
-            {kButtonGap, kButtonBottom - kPanelBottom}, {-kPanelInset, kButtonTop - kPanelBottom}, kSecondaryButton,
-            engine::ui::theme::kTextDark)
+  EndButton(runtime, buttons, "Main Menu", "txtBackToMenu", kSecondaryButton, engine::ui::theme::kTextDark)
       .onClick.Subscribe([handlers] {
         if (UIController* live = handlers.Get()) live->BackToMain();
       });
+  EndButton(runtime, buttons, "Share Result", "txtShareResult", kSecondaryButton, engine::ui::theme::kTextDark)
+      .onClick.Subscribe([handlers] {
+        if (UIController* live = handlers.Get()) live->ShareResult();
+      });
+  SpreadEndButtons(buttons);
   ui.ButtonArea = buttons;
   return ui;
 }

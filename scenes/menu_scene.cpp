@@ -15,6 +15,7 @@
 #include "scenes/menu_scene_parts.h"
 #include "screens/landing_controller.h"
 #include "screens/social_media_share.h"
+#include "screens/statistics_panel.h"
 #include "services/qvd_handling.h"
 #include "services/statix_init.h"
 
@@ -64,6 +65,7 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
   SubPanel achievements = BuildAchievements(b, canvasObject);
   SubPanel manual = BuildManual(b, canvasObject);
   SubPanel about = BuildAbout(b, canvasObject);
+  StatisticsParts statistics = BuildStatistics(b, canvasObject);
 
   auto& controller = runtime.CreateObject("LandingController").AddComponent<LandingController>();
   controller.continuePin = main.emblem;
@@ -85,6 +87,9 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
   controller.socialPageUrl = settings.socialPageUrl;
   controller.videoChannelUrl = settings.videoChannelUrl;
   controller.languageMarks = settingsPanel.marks;
+  controller.dailyLabel = main.dailyLabel;
+  controller.StatisticsHolder = statistics.panel.holder;
+  controller.statistics = statistics.statistics;
 
   // [SECTION] bindings
   const Ref<LandingController> self(controller);
@@ -99,8 +104,22 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
   opens(main.achievements, &LandingController::ShowAchievements, achievements.holder);
   opens(main.manual, &LandingController::ShowManual, manual.holder);
   opens(main.about, &LandingController::ShowAbout, about.holder);
-  for (const SubPanel* panel : {&settingsPanel.panel, &achievements, &manual, &about})
+  for (const SubPanel* panel : {&settingsPanel.panel, &achievements, &manual, &about, &statistics.panel})
     opens(panel->back, &LandingController::BackToMenu, main.holder);
+  opens(main.statistics, &LandingController::ShowStatistics, statistics.panel.holder);
+  main.daily->onClick.Subscribe([self, rt, holder = statistics.panel.holder] {
+    Call(self, &LandingController::StartDaily)();
+    if (holder->ActiveSelf()) FocusFirstIn(*rt, holder);  // today's was played: its statistics opened
+  });
+  const Ref<StatisticsPanel> stats = statistics.statistics;
+  auto answers = [stats](Ref<ui::Button> button, void (StatisticsPanel::*answer)()) {
+    button->onClick.Subscribe([stats, answer] {
+      if (StatisticsPanel* panel = stats.Get()) (panel->*answer)();
+    });
+  };
+  answers(statistics.reset, &StatisticsPanel::AskReset);
+  answers(statistics.cancel, &StatisticsPanel::CancelReset);
+  answers(statistics.confirm, &StatisticsPanel::ConfirmReset);
 
   main.newGame->onClick.Subscribe(Call(self, &LandingController::StartGame));
   main.continueButton->onClick.Subscribe(Call(self, &LandingController::Continue));

@@ -10,7 +10,8 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
   MainPanel panel;
 
   // The name, the tagline and the pin emblem: shown only with the main panel.
-  SceneObject& pinText = b.Box("PinTextHolder", canvas, {0, 1}, {1, 1}, {s.sideMargin, -(s.bannerStrip + 470.0f)},
+  // Kept compact: on a 9:16 screen the card below needs every row's height, the daily's row included.
+  SceneObject& pinText = b.Box("PinTextHolder", canvas, {0, 1}, {1, 1}, {s.sideMargin, -(s.bannerStrip + 400.0f)},
                                {-s.sideMargin, -s.bannerStrip});
   panel.pinText = pinText;
   SceneObject& emblem = b.Box("ContinuePin", pinText, {0.5f, 1}, {0.5f, 1}, {-260, -130}, {260, -10});
@@ -18,22 +19,32 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
   for (int i = 0; i < 4; ++i)
     PinHead(b, emblem, "Head" + std::to_string(i), heads[i], {-186.0f + 124.0f * static_cast<float>(i), 0.0f}, 100.0f);
   panel.emblem = emblem;
-  SceneObject& title = b.Box("Title", pinText, {0, 1}, {1, 1}, {0, -360}, {0, -140});
+  SceneObject& title = b.Box("Title", pinText, {0, 1}, {1, 1}, {0, -320}, {0, -130});
   Text(title, 200.0f, kTitle, ui::HorizontalAlignment::Center).SetText("<b>Vaskor</b>");
-  SceneObject& tagline = b.Box("Tagline", pinText, {0, 1}, {1, 1}, {0, -450}, {0, -360});
+  SceneObject& tagline = b.Box("Tagline", pinText, {0, 1}, {1, 1}, {0, -400}, {0, -320});
   Localized(tagline, "txtTagline", 58.0f, kTagline, ui::HorizontalAlignment::Center);
 
   // The card of buttons: it hangs from its top and fits its rows, so it closes up when the continue button goes.
   SceneObject& holder = b.Box("MenuHolder", canvas, {0, 1}, {1, 1}, {s.sideMargin, -(s.bannerStrip + 1600.0f)},
-                              {-s.sideMargin, -(s.bannerStrip + 500.0f)}, {0.5f, 1.0f});
+                              {-s.sideMargin, -(s.bannerStrip + 420.0f)}, {0.5f, 1.0f});
   panel.holder = holder;
   b.Card(holder, theme::kCard, kCardRadius, false);  // no shadow: on the night sky it would not show
   auto& column = holder.AddComponent<ui::VerticalLayout>();
-  column.spacing = kSpacing;
-  column.paddingTop = column.paddingBottom = column.paddingLeft = column.paddingRight = kPadding;
+  column.spacing = kSpacing - 6.0f;
+  column.paddingTop = column.paddingBottom = kPadding - 10.0f;
+  column.paddingLeft = column.paddingRight = kPadding;
   column.fitHeight = true;
 
   panel.newGame = b.MakeButton(b.Row("NewGame", holder, s.buttonHeight + 20.0f), "txtNewGame", Style::Primary);
+  // The daily entry (two lines: the daily's number, then whether today's is played) beside the statistics.
+  SceneObject& dailyRow = b.Row("DailyRow", holder, s.buttonHeight);
+  SceneObject& daily = b.Box("Daily", dailyRow, {0, 0}, {0.62f, 1}, {0, 0}, {-kSpacing / 2.0f, 0});
+  panel.daily = b.MakeButton(daily, "", Style::Secondary, " ");
+  panel.dailyLabel = *daily.GetComponentInChildren<ui::RichTextLabel>();
+  panel.dailyLabel->fontSize = 42.0f;
+  panel.dailyLabel->fontSizeMin = 30.0f;
+  SceneObject& statistics = b.Box("Statistics", dailyRow, {0.62f, 0}, {1, 1}, {kSpacing / 2.0f, 0}, {0, 0});
+  panel.statistics = b.MakeButton(statistics, "txtStatistics", Style::Secondary);
   panel.continueButton = b.MakeButton(b.Row("Continue", holder, s.buttonHeight), "txtContinue", Style::Accent);
   struct Pair {
     const char* left;

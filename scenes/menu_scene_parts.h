@@ -13,11 +13,14 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_theme.h"
 #include "scenes/menu_scene.h"
 #include "scenes/scene_widgets.h"
+
+class StatisticsPanel;
 
 namespace menu_scene {
 
@@ -130,6 +133,8 @@ void BuildBackdrop(const Builder& b);
 struct MainPanel {
   Ref<SceneObject> holder, pinText, emblem;
   Ref<ui::Button> newGame, continueButton, settings, achievements, manual, about, share, quit;
+  Ref<ui::Button> daily, statistics;  // the daily entry and the statistics button, in one row under new game
+  Ref<ui::RichTextLabel> dailyLabel;  // the daily entry's two lines
   Ref<ui::Toggle> sound, music;
 };
 
@@ -153,5 +158,14 @@ engine::TemplateRef AchievementEntry();
 SubPanel BuildManual(const Builder& b, SceneObject& canvas);
 // The emblem, the name and the about text with its version and mail link.
 SubPanel BuildAbout(const Builder& b, SceneObject& canvas);
+
+struct StatisticsParts {
+  SubPanel panel;
+  Ref<StatisticsPanel> statistics;            // on the panel's holder
+  Ref<ui::Button> reset, cancel, confirm;     // the reset button and the question's two answers
+};
+
+// The figures, the streaks, the chart and the reset with its question (built last: the question covers all).
+StatisticsParts BuildStatistics(const Builder& b, SceneObject& canvas);
 
 }  // namespace menu_scene

@@ -1,6 +1,7 @@
 #include "screens/landing_controller.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,10 @@
 #include "localization/text_getter.h"
 #include "localization/text_manager.h"
 #include "rules/board_settings.h"
+#include "rules/calendar_date.h"
+#include "rules/daily_code.h"
+#include "rules/daily_launch.h"
+#include "rules/daily_record.h"
 #include "services/qvd_handling.h"
 #include "services/statix_events.h"
 
@@ -66,6 +71,7 @@ void LandingController::OnFirstFrame() {
   if (!engine::Prefs().HasKey(kLastGame)) RemoveContinue();
   LoadAchievements();
   ShowSelectedLanguage();
+  ShowDailyEntry();
 }
 
 void LandingController::ShowStoredSound() {
@@ -182,6 +188,19 @@ void LandingController::Continue() {
   LeaveForBoard();
 }
 
+void LandingController::StartDaily() {
+  if (*_leaving) return;
+  std::optional<DailyRecord::Start> start = DailyRecord::Begin(LocalCalendar::Today());
+  if (!start) {  // today's was played (or there is none yet): its result and the streaks are on the statistics
+    ShowStatistics();
+    return;
+  }
+  // Counted as a game start like any other; "LastGame" and "ContinueLast" stay as they are.
+  StatixEvents::SendGameStart(start->saved.has_value());
+  DailyLaunch::Request(std::move(*start));
+  LeaveForBoard();
+}
+
 void LandingController::LeaveForBoard() {
   if (QVDHandling* handler = QVDHandling::Instance()) handler->GameStart();
   _leaving = true;
@@ -208,7 +227,9 @@ void LandingController::BackToMenu() {
   SetActive(AboutHolder, false);
   SetActive(SettingsHolder, false);
   SetActive(AchievementsHolder, false);
+  SetActive(StatisticsHolder, false);
   SetActive(pinTextHolder, true);
+  ShowDailyEntry();  // in the language chosen meanwhile
 }
 
 void LandingController::ShowManual() {
@@ -235,8 +256,20 @@ void LandingController::ShowAchievements() {
   SetActive(pinTextHolder, false);
 }
 
+void LandingController::ShowStatistics() {
+  SetActive(StatisticsHolder, true);
+  SetActive(MenuHolder, false);
+  SetActive(pinTextHolder, false);
+  if (StatisticsPanel* panel = statistics.Get()) panel->Refresh();
+}
+
 void LandingController::OnFrame() {
   if (!GetRuntime().GetInput().GetKeyDown(engine::Key::Escape)) return;
+  // An open question is modal: the back key answers it (cancel) and leaves the panel open.
+  if (StatisticsPanel* panel = statistics.Get(); panel && panel->IsAsking()) {
+    panel->CancelReset();
+    return;
+  }
   // The back key leaves a sub-panel; on the main panel it does nothing, so a stray press never quits the game.
   const engine::SceneObject* menu = MenuHolder.Get();
   if (menu && !menu->ActiveSelf()) BackToMenu();
@@ -266,6 +299,36 @@ void LandingController::TwitterClick() {
 
 void LandingController::YoutubeClick() {
   engine::OpenUrl(videoChannelUrl);
+}
+
+// [SECTION] daily entry
+
+void LandingController::ShowDailyEntry() {
+  engine::ui::RichTextLabel* label = dailyLabel.Get();
+  const TextManager* texts = TextManager::Instance();
+  if (!label || !texts) return;
+  using Tarvo::Localization::ReplaceAll;
+  const DailyRecord::Entry entry = DailyRecord::MenuEntry(LocalCalendar::Today());
+  std::string title = ReplaceAll(texts->GetText("txtDailyTitle"), "[Number]", std::to_string(entry.number));
+  std::string state;
+  switch (entry.state) {
+    case DailyRecord::State::Unavailable: {
+      const CalendarDate first = DailyCode::kFirstDay;
+      char date[16];
+      std::snprintf(date, sizeof date, "%04d-%02d-%02d", first.year, first.month, first.day);
+      title = texts->GetText("txtDailyButton");
+      state = ReplaceAll(texts->GetText("txtDailyComing"), "[Date]", date);
+      break;
+    }
+    case DailyRecord::State::NotPlayed: state = texts->GetText("txtDailyNew"); break;
+    case DailyRecord::State::InProgress: state = texts->GetText("txtDailyInProgress"); break;
+    case DailyRecord::State::Won:
+      state = ReplaceAll(ReplaceAll(texts->GetText("txtDailyWon"), "[Used]", std::to_string(entry.rows)), "[Rows]",
+                         std::to_string(DailyCode::kNumTrials));
+      break;
+    case DailyRecord::State::Lost: state = texts->GetText("txtDailyLost"); break;
+  }
+  label->SetText("<b><color=#4A56E2>" + title + "</color></b>\n" + state);
 }
 
 // [SECTION] achievements list

@@ -9,7 +9,11 @@
 //      without notice and applied to "musicVolume".   3.–5. "CodeLength", "NumTrials", "NumColors": shown on their
 //      sliders without notice and in the sliders' labels; written as 5, 12, 8 when missing.   6. No "LastGame": the
 //      continue button goes.   7. LoadAchievements().   8. The selected language's mark is shown.
+//   9. The daily entry shows today's daily (DailyRecord::MenuEntry): its number and whether it is played.
 //   The first frame does not save the store (unless ToggleSound ran); the defaults reach it with the next save.
+//
+// The daily entry starts today's daily, or continues the one in progress, on the board (rules/daily_launch.h);
+// once today's is finished it opens the statistics instead: one game a day, whatever the clock says later.
 #pragma once
 
 #include <functional>
@@ -26,7 +30,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/toggle.h"
+#include "screens/statistics_panel.h"
 
 class LandingController : public engine::ComponentOf<LandingController> {
  public:
@@ -54,6 +60,9 @@ class LandingController : public engine::ComponentOf<LandingController> {
   std::string socialPageUrl;                                    // the maker's social-media profile page (TwitterClick)
   std::string videoChannelUrl;                                  // the maker's video channel page (YoutubeClick)
   std::vector<engine::Ref<engine::SceneObject>> languageMarks;  // per Languages value: shown on the selected one
+  engine::Ref<engine::ui::RichTextLabel> dailyLabel;            // the daily entry's two lines
+  engine::Ref<engine::SceneObject> StatisticsHolder;            // statistics panel
+  engine::Ref<StatisticsPanel> statistics;                      // the statistics card's figures and chart
 
   // [SECTION] operations the scene binds to its widgets
   void Quit();                           // ends the application (through the quit handler)
@@ -74,6 +83,8 @@ class LandingController : public engine::ComponentOf<LandingController> {
   void LanguageClick(int language);      // selects a Languages value; every label follows
   void TwitterClick();                   // opens socialPageUrl
   void YoutubeClick();                   // opens videoChannelUrl
+  void StartDaily();                     // today's daily (or the one in progress) on the board; played: ShowStatistics
+  void ShowStatistics();                 // shows the statistics panel with today's counters
 
   bool IsContinueOffered() const;  // the continue button is there and not on its way out
 
@@ -93,6 +104,7 @@ class LandingController : public engine::ComponentOf<LandingController> {
   void SettingChanged(engine::ui::Slider* slider, std::string_view key, float value);
   void RemoveContinue();
   void ShowSelectedLanguage();
+  void ShowDailyEntry();
   void LeaveForBoard();
   engine::AudioMixer& Mixer() const;
 

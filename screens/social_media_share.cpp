@@ -1,5 +1,7 @@
 #include "screens/social_media_share.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/share/share_sheet.h"
@@ -14,6 +16,13 @@ void SocialMediaShare::Share() {
   sheet.SetText(invitation + " " + shareLink);
   sheet.AttachScreenshot();
   // The pointer position is the last touch's too: a popover sheet points at the button that was tapped.
+  sheet.SetPopoverAnchor(engine::GameInput().PointerPosition());
+  sheet.Show(&SocialMediaShare::FinishedSharing);
+}
+
+void SocialMediaShare::ShareText(std::string text) {
+  engine::share::ShareSheet sheet(engine::share::ShareKind::Plain);
+  sheet.SetText(std::move(text));
   sheet.SetPopoverAnchor(engine::GameInput().PointerPosition());
   sheet.Show(&SocialMediaShare::FinishedSharing);
 }

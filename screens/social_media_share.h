@@ -1,6 +1,6 @@
 // SocialMediaShare: the share button's component. Share() opens the platform's share sheet with the invitation
 // text in the selected language, one space and the invite link, and a screenshot of the screen; the sheet's
-// completion only writes the result to the log.
+// completion only writes the result to the log. ShareText takes the same path with a text only.
 #pragma once
 
 #include <string>
@@ -14,6 +14,8 @@ class SocialMediaShare : public engine::ComponentOf<SocialMediaShare> {
   std::string shareLink = "https://tarvo.example/vaskor";  // the invite link (set with the scene)
 
   void Share();   // bound to the share button
+  // A text of the game's own, alone: no link, no screenshot (a finished game's screen shows its code).
+  static void ShareText(std::string text);
   // The sheet's completion. Static: it may arrive after this component's scene is gone.
   static void FinishedSharing(engine::share::ShareResult result);
 };

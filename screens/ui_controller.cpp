@@ -13,6 +13,7 @@
 #include "localization/text_getter.h"
 #include "localization/text_manager.h"
 #include "rules/code_generator.h"
+#include "screens/social_media_share.h"
 
 namespace {
 
@@ -76,6 +77,31 @@ void UIController::BackToMain() {
 
 void UIController::ColorBtnClick(std::int32_t index) {
   SelectedColor = index;
+}
+
+void UIController::SetSharedResult(const SharedGame& game) {
+  _sharedRows = std::vector<Trial>(game.played.begin(), game.played.end());
+  SharedGame kept = game;
+  kept.played = {};
+  _shared = kept;
+}
+
+std::string UIController::ResultText() const {
+  if (!*_shared) return {};
+  const std::string daily = Text("txtShareDaily");
+  const std::string settings = Text("txtShareSettings");
+  const std::string won = Text("txtShareWon");
+  const std::string lost = Text("txtShareLost");
+  const std::string hint = Text("txtShareHint");
+  ShareFragments words{.dailyGame = daily, .settingsGame = settings, .won = won, .lost = lost, .hint = hint};
+  SharedGame game = **_shared;
+  game.played = *_sharedRows;
+  return ::ShareText(words, game);
+}
+
+void UIController::ShareResult() {
+  if (!*_shared) return;
+  SocialMediaShare::ShareText(ResultText());
 }
 
 void UIController::ElementPlacer(const engine::ObjectTemplate& colorButton, engine::SceneObject& area) {

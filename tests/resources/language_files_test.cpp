@@ -49,6 +49,15 @@ constexpr RequiredToken kRequiredTokens[] = {
     {"txtAboutText", "[VER]"},
     {"txtAboutText", "[QVD]"},
     {"txtAboutText", "<link=\"mail\">"},
+    {"txtDailyTitle", "[Number]"},
+    {"txtDailyWon", "[Used]"},
+    {"txtDailyComing", "[Date]"},
+    {"txtShareDaily", "[Number]"},
+    {"txtShareSettings", "[Slots]"},
+    {"txtShareSettings", "[Colors]"},
+    {"txtShareSettings", "[Rows]"},
+    {"txtShareWon", "[Used]"},
+    {"txtShareLost", "[Used]"},
 };
 
 // Labels that sit on buttons or toggles; longer texts overflow the button on a phone screen.
@@ -56,6 +65,7 @@ constexpr const char* kButtonKeys[] = {
     "txtNewGame", "txtContinue", "txtSettings", "txtAchievements", "txtManual", "txtAbout",
     "txtShareButton", "txtQuit", "txtSound", "txtBack", "txtPrivacy", "txtSocialPage",
     "txtVideoChannel", "txtPlayAgain", "txtBackToMenu",
+    "txtStatistics", "txtStatsReset", "txtStatsResetConfirm", "txtCancel", "txtShareResult",
 };
 constexpr std::size_t kMaxButtonCodePoints = 16;
 

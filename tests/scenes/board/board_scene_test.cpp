@@ -206,7 +206,7 @@ TEST(BoardLabelsTest, EveryLabelCarriesOneLabelComponentAndFitsInEveryLanguage) 
 
   std::vector<engine::ui::TextLabel*> labels;
   for (auto* label : world.Runtime().FindObjectsOfType<engine::ui::TextLabel>(true)) labels.push_back(label);
-  ASSERT_EQ(labels.size(), 3u);  // the message and the two end buttons
+  ASSERT_EQ(labels.size(), 4u);  // the message and the three end buttons
   for (engine::ui::TextLabel* label : labels) {
     // The message is the overlay's to fill (SetWinText, SetLooseText); every other label has its component.
     EXPECT_EQ(LabelComponents(label->Owner()), &label->Owner() == message ? 0 : 1) << label->Owner().Name();

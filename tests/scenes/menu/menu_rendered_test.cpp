@@ -13,6 +13,7 @@
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_service.h"
 #include "engine/platform/ads/house_campaign.h"
+#include "engine/device/clipboard.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/sdl/application.h"
@@ -21,7 +22,13 @@
 #include "engine/ui/gl/ui_overlay.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_theme.h"
+#include "engine/ui/scroll_list.h"
 #include "localization/languages.h"
+#include "rules/calendar_date.h"
+#include "rules/daily_record.h"
+#include "rules/game_statistics.h"
+#include "rules/share_text.h"
+#include "screens/social_media_share.h"
 #include "tests/scenes/menu/menu_scene_fixture.h"
 
 namespace {
@@ -183,6 +190,72 @@ TEST_F(MenuRenderedTest, MainAndSettingsInTheLongestLanguages) {
     Shot(code + "_Settings");
     ExpectBannerStripFree("SettingsHolder");
   }
+}
+
+// The daily entry before and after today's daily, the statistics card with a distribution of several games
+// (in English and in the longest language), the reset's question, and a shared result on the share sheet.
+TEST_F(MenuRenderedTest, TheDailyEntryTheStatisticsAndASharedResult) {
+  using Tarvo::Localization::Languages;
+  LocalCalendar::SetTodayForTesting(CalendarDate{2026, 12, 24});
+  if (!Launch(Languages::en)) {
+    LocalCalendar::SetTodayForTesting(std::nullopt);
+    GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
+  }
+  Shot("en_main_daily_waiting");
+  for (const FinishedGame& game : {FinishedGame{true, 4, 22}, FinishedGame{true, 6, std::nullopt},
+                                   FinishedGame{true, 4, std::nullopt}, FinishedGame{false, 12, std::nullopt},
+                                   FinishedGame{true, 5, 23}, FinishedGame{true, 3, std::nullopt},
+                                   FinishedGame{true, 4, std::nullopt}, FinishedGame{true, 5, 24}})
+    GameStatistics::RecordFinishedGame(game);
+  device.Prefs().SetInt("HintsUsed", 2);
+  Launch(Languages::en);
+  Shot("en_main_daily_played");
+  EXPECT_TRUE(Find("Daily").ActiveSelf());
+  Tap("Statistics");
+  Shot("en_Statistics");
+  ExpectBannerStripFree("StatisticsHolder");
+  // The last game's bar is lit in the theme's primary colour, another bar in the plain one.
+  const engine::ui::UiRect last = RectOf("StatsBar5Fill");
+  EXPECT_LT(Distance(Pixel({last.x + 12, last.y + last.height / 2}), engine::ui::theme::kPrimary), 0.06f);
+  const engine::ui::UiRect other = RectOf("StatsBar4Fill");
+  EXPECT_LT(Distance(Pixel({other.x + 12, other.y + other.height / 2}), StatisticsPanel::kBar), 0.06f);
+  EXPECT_GT(other.width, last.width);  // three games in 4 rows, two in 5
+  auto& list = *Find("StatisticsHolderScroll").GetComponent<engine::ui::ScrollList>();
+  list.SetScrollOffset(list.MaxScrollOffset());
+  Frames(3);
+  Shot("en_Statistics_end");
+  Tap("StatsReset");
+  Shot("en_Statistics_reset_question");
+  Tap("StatsResetCancel");
+
+  for (Languages language : {Languages::rus, Languages::de}) {
+    Launch(language);
+    Tap("Statistics");
+    Shot(Tarvo::Localization::ToString(language) + "_Statistics");
+  }
+
+  // A result as the end overlay shares it, on the desktop's share sheet.
+  Launch(Languages::en);
+  std::vector<Trial> rows(3);
+  rows[0].Clues = {CluesState::correctColorSlot, CluesState::correctColor, CluesState::empty, CluesState::empty,
+                   CluesState::empty};
+  rows[1].Clues = {CluesState::correctColorSlot, CluesState::correctColorSlot, CluesState::correctColorSlot,
+                   CluesState::correctColor, CluesState::empty};
+  rows[2].Clues.assign(5, CluesState::correctColorSlot);
+  const Tarvo::Localization::TextManager& texts = *Tarvo::Localization::TextManager::Instance();
+  const std::string daily = texts.GetText("txtShareDaily"), settings = texts.GetText("txtShareSettings");
+  const std::string won = texts.GetText("txtShareWon"), lost = texts.GetText("txtShareLost");
+  const std::string hint = texts.GetText("txtShareHint");
+  const std::string text = ShareText({.dailyGame = daily, .settingsGame = settings, .won = won, .lost = lost, .hint = hint},
+                                     {.daily = 24, .codeLength = 5, .numColors = 8, .numRows = 10, .won = true,
+                                      .hintsUsed = 1, .played = rows});
+  SocialMediaShare::ShareText(text);
+  Frames(20);
+  Shot("en_share_result");
+  // The desktop's sheet copies the text: it is kept beside the pictures to be read.
+  EXPECT_EQ(engine::GetClipboardText(), text);
+  engine::test::WriteText(std::filesystem::path(kShots) / "en_share_result.txt", text);
+  LocalCalendar::SetTodayForTesting(std::nullopt);
 }
 
 }  // namespace

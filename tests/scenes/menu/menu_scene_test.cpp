@@ -22,6 +22,7 @@
 #include "engine/ui/toggle.h"
 #include "localization/languages.h"
 #include "localization/text_getter.h"
+#include "rules/calendar_date.h"
 #include "scenes/board_scene.h"
 #include "screens/ui_controller.h"
 #include "tests/scenes/menu/menu_scene_fixture.h"
@@ -33,7 +34,8 @@ using menu::test::MenuSceneFixture;
 using Tarvo::Localization::Languages;
 using Tarvo::Localization::TextManager;
 
-constexpr const char* kPanels[] = {"MenuHolder", "SettingsHolder", "AchievementsHolder", "ManualHolder", "AboutHolder"};
+constexpr const char* kPanels[] = {"MenuHolder",   "SettingsHolder", "AchievementsHolder",
+                                   "ManualHolder", "AboutHolder",    "StatisticsHolder"};
 
 class MenuSceneTest : public MenuSceneFixture {
  protected:
@@ -45,6 +47,7 @@ class MenuSceneTest : public MenuSceneFixture {
     if (panel == "AchievementsHolder") menu.ShowAchievements();
     if (panel == "ManualHolder") menu.ShowManual();
     if (panel == "AboutHolder") menu.ShowAbout();
+    if (panel == "StatisticsHolder") menu.ShowStatistics();
     Step(2);
   }
 };
@@ -86,6 +89,9 @@ TEST_P(MenuSceneLanguageTest, EveryLabelFitsItsBoxAndTheBannerStripStaysFree) {
   device.Prefs().SetInt("SELECTED_LANGUAGE", GetParam());
   device.Prefs().SetString("LastGame", "{}");  // the continue button is shown too
   engine::Screen::SetDpi(420.0f);              // a dense phone: 50 dp of banner is 131 px
+  // Today's daily lost: the daily entry's longest second line.
+  LocalCalendar::SetTodayForTesting(CalendarDate{2026, 12, 24});
+  device.Prefs().SetString("DailyRecord", "{\"days\":[{\"day\":24,\"won\":false,\"rows\":10}]}");
   Open();
   const engine::ads::ScreenRect banner = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter);
   std::set<std::string> checked;
@@ -96,6 +102,10 @@ TEST_P(MenuSceneLanguageTest, EveryLabelFitsItsBoxAndTheBannerStripStaysFree) {
     if (std::string_view(panel) == "AchievementsHolder") menu.ShowAchievements();
     if (std::string_view(panel) == "ManualHolder") menu.ShowManual();
     if (std::string_view(panel) == "AboutHolder") menu.ShowAbout();
+    if (std::string_view(panel) == "StatisticsHolder") {
+      menu.ShowStatistics();
+      menu.statistics->AskReset();  // the question over the card: its labels are checked with the card's
+    }
     Step(2);
     for (engine::ui::TextLabel* label : ShownLabels()) {
       const std::string where = std::string(panel) + "/" + label->Owner().Name() + " \"" + label->Text() + "\"";
@@ -109,6 +119,8 @@ TEST_P(MenuSceneLanguageTest, EveryLabelFitsItsBoxAndTheBannerStripStaysFree) {
     }
   }
   EXPECT_GT(checked.size(), 40u);
+  EXPECT_TRUE(checked.contains("StatsResetText"));
+  LocalCalendar::SetTodayForTesting(std::nullopt);
 }
 
 // The board's labels in the same language: the overlay's message (after a win and after a loss) and its buttons.
@@ -161,15 +173,15 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryControlAndEscapeOnlyLeavesSubPanels
   device.Prefs().SetString("LastGame", "{}");
   Open();
   std::vector<std::string> order;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 12; ++i) {
     Key(engine::Key::Tab);
     order.push_back(Ui().Focused() ? Ui().Focused()->Owner().Name() : "none");
   }
-  EXPECT_THAT(order, ::testing::ElementsAre("NewGame", "Continue", "Settings", "Achievements", "Manual", "About",
-                                            "Share", "Quit", "SoundToggle", "MusicToggle"));
+  EXPECT_THAT(order, ::testing::ElementsAre("NewGame", "Daily", "Statistics", "Continue", "Settings", "Achievements",
+                                            "Manual", "About", "Share", "Quit", "SoundToggle", "MusicToggle"));
 
   // Settings by keyboard: the focus moves into the panel, the arrows set a slider.
-  for (int i = 0; i < 3; ++i) Key(engine::Key::Tab);  // wraps round to Settings
+  for (int i = 0; i < 5; ++i) Key(engine::Key::Tab);  // wraps round to Settings
   ASSERT_EQ(Ui().Focused()->Owner().Name(), "Settings");
   Key(engine::Key::Return);
   EXPECT_TRUE(Find("SettingsHolder").ActiveSelf());
