@@ -14,7 +14,7 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
                                {-s.sideMargin, -s.bannerStrip});
   panel.pinText = pinText;
   SceneObject& emblem = b.Box("ContinuePin", pinText, {0.5f, 1}, {0.5f, 1}, {-260, -130}, {260, -10});
-  const Color heads[] = {s.pinColors[0], s.pinColors[3], s.pinColors[2], s.pinColors[1]};
+  const Color heads[] = {s.pinColors[0], s.pinColors[2], s.pinColors[5], s.pinColors[3]};
   for (int i = 0; i < 4; ++i)
     PinHead(b, emblem, "Head" + std::to_string(i), heads[i], {-186.0f + 124.0f * static_cast<float>(i), 0.0f}, 100.0f);
   panel.emblem = emblem;

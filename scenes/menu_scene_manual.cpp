@@ -11,7 +11,7 @@ void ExampleRow(const Builder& b, SceneObject& content, const MenuSceneSettings&
   SceneObject& row = b.Row("ExampleRow", content, 190.0f);
   SceneObject& plate = b.Box("Plate", row, {0.5f, 0.5f}, {0.5f, 0.5f}, {-330, -85}, {330, 85});
   b.Card(plate, kBoardWood, 40, true).raycastTarget = false;
-  const Color pins[] = {s.pinColors[0], s.pinColors[2], s.pinColors[3], s.pinColors[2]};
+  const Color pins[] = {s.pinColors[0], s.pinColors[5], s.pinColors[2], s.pinColors[5]};
   for (int i = 0; i < 4; ++i)
     PinHead(b, plate, "Pin" + std::to_string(i), pins[i], {-240.0f + 115.0f * static_cast<float>(i), 0.0f}, 92.0f);
   const Color pegs[] = {kPegDark, kPegDark, kPegWhite, kHole};
