@@ -22,16 +22,8 @@ using engine::Vec3;
 // The eight valid colours (scenes/pin_colours.h): the menu's pins, emblem and manual use them too.
 inline const std::array<Color, 8> kValidColors = kPinColors;
 
-// The pin symbols: printed on the heads in dark ink on light pins and light ink on dark ones.
+// The pin symbols (their inks and the switch between them: scenes/pin_colours.h).
 inline constexpr float kSymbolRadius = 0.17f;  // in the pin's units: the head's radius is 0.27
-inline const Color kSymbolDarkInk{0.05f, 0.05f, 0.06f};
-inline const Color kSymbolLightInk{0.97f, 0.97f, 0.95f};
-inline constexpr float kSymbolInkSwitch = 0.30f;  // relative luminance of a pin colour above which the ink is dark
-
-// The relative luminance (0 … 1) of an sRGB colour.
-inline float Luminance(Color c) {
-  return 0.2126f * engine::GammaToLinear(c.r) + 0.7152f * engine::GammaToLinear(c.g) + 0.0722f * engine::GammaToLinear(c.b);
-}
 
 // Camera and light.
 inline constexpr Vec3 kCameraPosition{0.0f, 0.0f, -28.0f};

@@ -19,3 +19,14 @@ inline const std::array<engine::Color, 8> kPinColors = {
     engine::Color::FromHex(0x9E76BAFF),  // violet
     engine::Color::FromHex(0xFFF3F2FF),  // white
 };
+
+// The pin symbols are printed on the heads in dark ink on light pins and light ink on dark ones.
+inline const engine::Color kSymbolDarkInk{0.05f, 0.05f, 0.06f};
+inline const engine::Color kSymbolLightInk{0.97f, 0.97f, 0.95f};
+inline constexpr float kSymbolInkSwitch = 0.30f;  // relative luminance of a pin colour above which the ink is dark
+
+// The relative luminance (0 … 1) of an sRGB colour.
+inline float Luminance(engine::Color c) {
+  return 0.2126f * engine::GammaToLinear(c.r) + 0.7152f * engine::GammaToLinear(c.g) + 0.0722f * engine::GammaToLinear(c.b);
+}
+
