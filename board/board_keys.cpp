@@ -3,6 +3,7 @@
 #include "board/color_storage_on_obj.h"
 #include "board/drag_item.h"
 #include "board/game_field_controller.h"
+#include "board/pin_symbol.h"
 #include "engine/core/runtime.h"
 
 namespace {
@@ -27,6 +28,8 @@ void BoardKeys::OnFrame() {
         return;
       }
       PressFinish();
+    } else if (key == engine::Key::S) {
+      PinSymbol::SetShown(!PinSymbol::Shown());
     } else if (key == engine::Key::Backspace) {
       changedGuess = RemoveLastPin() || changedGuess;
     } else {

@@ -1,7 +1,8 @@
 // BoardKeys: the board on a desktop keyboard. Keys 1 to 8 put colour key - 1, when it is in play, into the
 // first empty guess slot exactly as a drop of that palette pin would (a copy, the sound, the completeness
 // check); Backspace takes the most recently placed pin off the board; Enter or Space press and release the
-// finish-turn button. Escape belongs to the board controller (back to the menu).
+// finish-turn button; S switches the pin symbols on and off (PinSymbol). Escape belongs to the board controller
+// (back to the menu).
 #pragma once
 
 #include <vector>

@@ -133,6 +133,7 @@ engine::TemplateRef PinTemplate(const Look& look) {
   renderer.mesh = look.pin;
   renderer.sharedMaterial = look.neutralPin;  // a turn-row pin of an empty slot keeps it
   pin->Root().AddComponent<engine::SphereCollider>().radius = kPinColliderRadius;
+  AddSymbol(pin->AddChild(pin->Root(), "Symbol"), look);
   return pin;
 }
 
@@ -255,6 +256,7 @@ GameFieldController& BuildBoard(engine::Runtime& runtime, const Look& look) {
     SceneObject& pin = Visual(runtime, "Code Slot " + std::to_string(slot), &code, look.pin, look.neutralPin,
                               {ColumnX(slot), kCodeY, 0.0f});
     pin.SetLocalScale(Vec3(kCodePinScale));
+    AddSymbol(runtime.CreateObject("Symbol", &pin), look);
   }
   field.TheCode = code;
   field.animator = BuildCover(runtime, look);

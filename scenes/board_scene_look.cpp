@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/pin_symbol.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "scenes/board_scene_parts.h"
@@ -65,6 +66,31 @@ engine::MaterialRef Lit(const char* name, Color color, float glossiness) {
   material->SetColor("_Color", color);
   material->SetFloat("_Glossiness", glossiness);
   return material;
+}
+
+std::vector<engine::MeshRef> SymbolMeshes() {
+  std::vector<engine::MeshRef> meshes;
+  for (int i = 0; i < PinSymbol::kShapeCount; ++i) meshes.push_back(PinSymbol::SymbolMesh(i, kSymbolRadius));
+  return meshes;
+}
+
+std::vector<engine::MaterialRef> SymbolInks() {
+  engine::MaterialRef dark = Lit("Symbol Dark", kSymbolDarkInk, 0.3f);
+  engine::MaterialRef light = Lit("Symbol Light", kSymbolLightInk, 0.3f);
+  light->SetColor("_EmissionColor", kSymbolLightInk * 0.8f);  // stays bright on the shaded side of the board
+  std::vector<engine::MaterialRef> inks;
+  for (const Color& colour : kValidColors) inks.push_back(Luminance(colour) > kSymbolInkSwitch ? dark : light);
+  return inks;
+}
+
+void AddSymbol(SceneObject& symbol, const Look& look) {
+  auto& renderer = symbol.AddComponent<engine::MeshRenderer>();
+  renderer.castShadows = false;
+  renderer.SetEnabled(false);
+  auto& mark = symbol.AddComponent<PinSymbol>();
+  mark.shapes = look.symbols;
+  mark.inks = look.inks;
+  mark.headRadius = engine::PinShape{}.headRadius;
 }
 
 SceneObject& Visual(engine::Runtime& runtime, const std::string& name, SceneObject* parent, engine::MeshRef mesh,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -32,6 +33,10 @@ engine::MeshRef Dish(float radius);
 // The standard lit material with a colour and a glossiness.
 engine::MaterialRef Lit(const char* name, Color color, float glossiness);
 
+// The pin symbols' meshes and their inks, by colour index.
+std::vector<engine::MeshRef> SymbolMeshes();
+std::vector<engine::MaterialRef> SymbolInks();
+
 struct Look {
   engine::MeshRef pin = FaceCamera(engine::meshes::Pin(), 1.0f - engine::PinShape{}.headRadius);  // head at 0
   engine::MeshRef peg = FaceCamera(engine::meshes::Peg(), 0.0f);                                  // base at 0
@@ -43,7 +48,12 @@ struct Look {
   engine::MaterialRef lacquer = Lit("Lacquer", kLacquer, 0.78f);
   engine::MaterialRef neutralPin = Lit("Pin", Color(0.55f, 0.55f, 0.56f), kPinGlossiness);
   engine::MaterialRef white = Lit("Check", Color(0.97f, 0.97f, 0.95f), 0.4f);
+  std::vector<engine::MeshRef> symbols = SymbolMeshes();  // by colour index
+  std::vector<engine::MaterialRef> inks = SymbolInks();   // by colour index: dark on light pins, light on dark
 };
+
+// A PinSymbol on a new child "Symbol" of the pin (drawn only while symbols are on).
+void AddSymbol(engine::SceneObject& symbol, const Look& look);
 
 // An object drawing mesh with material at position under parent (nullptr: a root).
 engine::SceneObject& Visual(engine::Runtime& runtime, const std::string& name, engine::SceneObject* parent,

@@ -6,6 +6,7 @@
 
 #include "board/game_field_controller.h"
 #include "engine/core/math.h"
+#include "scenes/pin_colours.h"
 
 namespace board_scene {
 
@@ -18,17 +19,11 @@ using engine::Vec3;
 // World units on the plane z = 0 (where the touches land): the camera shows 9 × 16 of them on a 9:16 screen,
 // so one unit is 40 dp on a 360 × 640 dp phone. x runs right, y up; the board's face is kSurfaceZ behind.
 
-// The eight valid colours: every pair at least 25 apart in CIEDE2000 (tests/scenes/board checks it).
-inline const std::array<Color, 8> kValidColors = {
-    Color::FromHex(0xD92929FF),  // red
-    Color::FromHex(0xFF8A1FFF),  // orange
-    Color::FromHex(0xFFE933FF),  // yellow
-    Color::FromHex(0x4FB035FF),  // green
-    Color::FromHex(0x18B4CCFF),  // cyan
-    Color::FromHex(0x2A52CCFF),  // blue
-    Color::FromHex(0xC74BD4FF),  // magenta
-    Color::FromHex(0xF3F1EDFF),  // white
-};
+// The eight valid colours (scenes/pin_colours.h): the menu's pins, emblem and manual use them too.
+inline const std::array<Color, 8> kValidColors = kPinColors;
+
+// The pin symbols (their inks and the switch between them: scenes/pin_colours.h).
+inline constexpr float kSymbolRadius = 0.17f;  // in the pin's units: the head's radius is 0.27
 
 // Camera and light.
 inline constexpr Vec3 kCameraPosition{0.0f, 0.0f, -28.0f};

@@ -2,6 +2,8 @@
 // and how the widgets are bound to it.
 #include "scenes/menu_scene.h"
 
+#include "board/pin_symbol.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -139,6 +141,11 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
     settingsPanel.languages[static_cast<std::size_t>(i)]->onClick.Subscribe([self, i] {
       if (LandingController* target = self.Get()) target->LanguageClick(i);
     });
+  // Stored like every setting: the store is written when the player leaves the panel.
+  settingsPanel.symbols->onValueChanged.Subscribe([rt](bool on) {
+    PinSymbol::SetShown(on);
+    ShowPinSymbols(*rt, on);
+  });
   settingsPanel.privacy->onClick.Subscribe(Call(self, &LandingController::ShowCMP));
   settingsPanel.social->onClick.Subscribe(Call(self, &LandingController::TwitterClick));
   settingsPanel.video->onClick.Subscribe(Call(self, &LandingController::YoutubeClick));

@@ -8,6 +8,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/runtime.h"
+#include "scenes/pin_colours.h"
 
 struct MenuSceneSettings {
   // [SECTION] outside pages and addresses
@@ -29,11 +30,8 @@ struct MenuSceneSettings {
   float buttonHeight = 150.0f;  // every button: a large touch target (≈ 8 mm on a phone)
 
   // [SECTION] backdrop: one PinSpawner per pin colour
-  // The pins' colours (sRGB): the emblem and the manual's example row use them too.
-  std::array<engine::Color, 8> pinColors = {engine::Color::FromHex(0xE8403AFF), engine::Color::FromHex(0x35B552FF),
-                                            engine::Color::FromHex(0x3A78E6FF), engine::Color::FromHex(0xF6C631FF),
-                                            engine::Color::FromHex(0xF08A2BFF), engine::Color::FromHex(0x9452D0FF),
-                                            engine::Color::FromHex(0x2CC5CCFF), engine::Color::FromHex(0xF3F1EAFF)};
+  // The pins' colours (sRGB) by colour index, the board's: the emblem and the manual's example row use them too.
+  std::array<engine::Color, 8> pinColors = kPinColors;
   int pinsPerColor = 2;            // PinSpawner.poolSize of each spawner: 16 pins in all
   int pinSegments = 16;            // around the pin's axis: round enough at the backdrop's sizes
   float pinGlow = 0.2f;            // "_EmissionColor" as a fraction of the pin's colour

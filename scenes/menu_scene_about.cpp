@@ -10,7 +10,7 @@ SubPanel BuildAbout(const Builder& b, SceneObject& canvas) {
   SubPanel about = BuildSubPanel(b, canvas, "AboutHolder", "txtAboutTitle");
   SceneObject& emblem = b.Row("AboutEmblem", *about.content, 170.0f);
   const MenuSceneSettings& s = b.settings;
-  const Color heads[] = {s.pinColors[1], s.pinColors[2], s.pinColors[3], s.pinColors[0]};
+  const Color heads[] = {s.pinColors[3], s.pinColors[5], s.pinColors[2], s.pinColors[0]};
   for (int i = 0; i < 4; ++i)
     PinHead(b, emblem, "Head" + std::to_string(i), heads[i], {-186.0f + 124.0f * static_cast<float>(i), -10.0f},
             100.0f);

@@ -1,14 +1,37 @@
 // What every panel of the menu is made from: the round pin heads and the sub-panels' card.
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "board/pin_symbol.h"
+#include "engine/render/texture.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/vertical_layout.h"
+#include "scenes/pin_colours.h"
 #include "scenes/menu_scene_parts.h"
 
 namespace menu_scene {
 
+namespace {
+
+// The symbol of a colour index as a white sprite with its shape in the alpha.
+engine::TextureRef SymbolSprite(int index) {
+  constexpr int kSize = 96;
+  std::vector<std::uint8_t> rgba;
+  for (std::uint8_t alpha : PinSymbol::Coverage(index, kSize)) rgba.insert(rgba.end(), {255, 255, 255, alpha});
+  return engine::Texture::Create(kSize, kSize, engine::TextureFormat::RGBA8, rgba);
+}
+
+}  // namespace
+
+void ShowPinSymbols(engine::Runtime& runtime, bool shown) {
+  for (PinSymbolMark* mark : runtime.FindObjectsOfType<PinSymbolMark>(true)) mark->Owner().SetActive(shown);
+}
+
 SceneObject& PinHead(const Builder& b, SceneObject& parent, const std::string& name, Color color, Vec2 center,
-                     float diameter) {
+                     float diameter, int colourIndex) {
   SceneObject& head =
       b.Box(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, center - Vec2(diameter / 2), center + Vec2(diameter / 2));
   ui::Image& image = b.Circle(head, color, diameter);
@@ -16,6 +39,17 @@ SceneObject& PinHead(const Builder& b, SceneObject& parent, const std::string& n
   // A soft highlight makes the flat disc read as a glossy ball.
   SceneObject& shine = b.Box(name + "Shine", head, {0.22f, 0.52f}, {0.52f, 0.82f}, {0, 0}, {0, 0});
   b.Circle(shine, {1.0f, 1.0f, 1.0f, 0.45f}, diameter * 0.3f).cornerRadius = diameter * 0.15f;
+  if (colourIndex >= 0 && colourIndex < PinSymbol::kShapeCount) {
+    // As on the board: about 0.63 of the head's radius, dark ink on light pins, light ink on dark ones.
+    SceneObject& symbol = b.Box("Symbol", head, {0.5f, 0.5f}, {0.5f, 0.5f}, Vec2(-0.315f * diameter), Vec2(0.315f * diameter));
+    auto& print = symbol.AddComponent<ui::Image>();
+    print.sprite = SymbolSprite(colourIndex);
+    print.color = Luminance(color) > kSymbolInkSwitch ? kSymbolDarkInk
+                                                                                : kSymbolLightInk;
+    print.raycastTarget = false;
+    symbol.AddComponent<PinSymbolMark>();
+    symbol.SetActive(PinSymbol::Shown());
+  }
   return head;
 }
 

@@ -15,9 +15,10 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
                                {-s.sideMargin, -s.bannerStrip});
   panel.pinText = pinText;
   SceneObject& emblem = b.Box("ContinuePin", pinText, {0.5f, 1}, {0.5f, 1}, {-260, -130}, {260, -10});
-  const Color heads[] = {s.pinColors[0], s.pinColors[3], s.pinColors[2], s.pinColors[1]};
+  const int heads[] = {0, 2, 5, 3};  // colour indices
   for (int i = 0; i < 4; ++i)
-    PinHead(b, emblem, "Head" + std::to_string(i), heads[i], {-186.0f + 124.0f * static_cast<float>(i), 0.0f}, 100.0f);
+    PinHead(b, emblem, "Head" + std::to_string(i), s.pinColors[static_cast<std::size_t>(heads[i])],
+            {-186.0f + 124.0f * static_cast<float>(i), 0.0f}, 100.0f, heads[i]);
   panel.emblem = emblem;
   SceneObject& title = b.Box("Title", pinText, {0, 1}, {1, 1}, {0, -320}, {0, -130});
   Text(title, 200.0f, kTitle, ui::HorizontalAlignment::Center).SetText("<b>Vaskor</b>");

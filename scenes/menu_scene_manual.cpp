@@ -11,9 +11,10 @@ void ExampleRow(const Builder& b, SceneObject& content, const MenuSceneSettings&
   SceneObject& row = b.Row("ExampleRow", content, 190.0f);
   SceneObject& plate = b.Box("Plate", row, {0.5f, 0.5f}, {0.5f, 0.5f}, {-330, -85}, {330, 85});
   b.Card(plate, kBoardWood, 40, true).raycastTarget = false;
-  const Color pins[] = {s.pinColors[0], s.pinColors[2], s.pinColors[3], s.pinColors[2]};
+  const int pins[] = {0, 5, 2, 5};  // colour indices
   for (int i = 0; i < 4; ++i)
-    PinHead(b, plate, "Pin" + std::to_string(i), pins[i], {-240.0f + 115.0f * static_cast<float>(i), 0.0f}, 92.0f);
+    PinHead(b, plate, "Pin" + std::to_string(i), s.pinColors[static_cast<std::size_t>(pins[i])],
+            {-240.0f + 115.0f * static_cast<float>(i), 0.0f}, 92.0f, pins[i]);
   const Color pegs[] = {kPegDark, kPegDark, kPegWhite, kHole};
   for (int i = 0; i < 4; ++i) {
     const Vec2 at{215.0f + 56.0f * static_cast<float>(i % 2), 28.0f - 56.0f * static_cast<float>(i / 2)};

@@ -112,9 +112,14 @@ struct Builder {
   }
 };
 
-// A round pin head with a highlight, centred at center (reference pixels from the middle of parent).
+// A round pin head with a highlight, centred at center (reference pixels from the middle of parent). With a colour
+// index it carries that colour's pin symbol on a child "Symbol", shown while symbols are on (ShowPinSymbols).
 SceneObject& PinHead(const Builder& b, SceneObject& parent, const std::string& name, Color color, Vec2 center,
-                     float diameter);
+                     float diameter, int colourIndex = -1);
+// Marks a menu pin head's symbol.
+class PinSymbolMark : public engine::ComponentOf<PinSymbolMark> {};
+// Shows or hides the symbols of every menu pin head.
+void ShowPinSymbols(engine::Runtime& runtime, bool shown);
 
 struct SubPanel {
   Ref<SceneObject> holder;
@@ -147,6 +152,7 @@ struct SettingsPanel {
   std::vector<Ref<ui::Button>> languages;
   std::vector<Ref<SceneObject>> marks;
   Ref<ui::Button> privacy, social, video;
+  Ref<ui::Toggle> symbols;  // "Symbols on pins"
 };
 
 // The three sliders, the language buttons with their marks, the privacy and outside-page buttons.

@@ -1,5 +1,7 @@
 // The settings panel: the code length, rows and colours sliders, the language buttons, the outside pages.
 #include <string>
+
+#include "board/pin_symbol.h"
 #include "engine/ui/vertical_layout.h"
 #include "localization/languages.h"
 #include "scenes/menu_scene_parts.h"
@@ -14,7 +16,7 @@ constexpr const char* kLanguageNames[Tarvo::Localization::kLanguageCount] = {
 
 Ref<ui::Slider> SliderBlock(const Builder& b, SceneObject& content, const std::string& name, const std::string& key,
                             float min, float max, float sceneValue) {
-  SceneObject& block = b.Row(name + "Block", content, 176.0f);
+  SceneObject& block = b.Row(name + "Block", content, 160.0f);
   SceneObject& caption = b.Box(name + "Caption", block, {0, 1}, {1, 1}, {0, -64}, {-180, 0});
   Localized(caption, key, kBodyText + 4, kPanelText);
   SceneObject& sliderObject = b.Box(name, block, {0, 0}, {1, 0}, {0, 0}, {0, 120});
@@ -30,6 +32,23 @@ Ref<ui::Slider> SliderBlock(const Builder& b, SceneObject& content, const std::s
   return slider;
 }
 
+// A card with a label and a switch; a tap anywhere on the card flips the switch.
+Ref<ui::Toggle> SwitchRow(const Builder& b, SceneObject& content, const std::string& name, const std::string& key,
+                          bool on) {
+  SceneObject& row = b.Row(name + "Switch", content, 120.0f);
+  b.Card(row, kSecondaryFill, kButtonRadius, false);
+  SceneObject& label = b.Box(name + "Label", row, {0, 0}, {1, 1}, {32, 0}, {-216, 0});
+  Localized(label, key, kBodyText, kPanelText);
+  SceneObject& toggleObject = b.Box(name + "Toggle", row, {1, 0.5f}, {1, 0.5f}, {-204, -60}, {-16, 60});
+  auto& toggle = toggleObject.AddComponent<ui::Toggle>();
+  toggle.SetIsOnWithoutNotify(on);
+  const Ref<ui::Toggle> ref(toggle);
+  row.AddComponent<ui::Button>().onClick.Subscribe([ref] {
+    if (ui::Toggle* target = ref.Get()) target->SetIsOn(!target->IsOn());
+  });
+  return ref;
+}
+
 }  // namespace
 
 SettingsPanel BuildSettings(const Builder& b, SceneObject& canvas) {
@@ -37,11 +56,14 @@ SettingsPanel BuildSettings(const Builder& b, SceneObject& canvas) {
   SettingsPanel settings;
   settings.panel = BuildSubPanel(b, canvas, "SettingsHolder", "txtSettingsTitle");
   SceneObject& content = *settings.panel.content;
-  content.GetComponent<ui::VerticalLayout>()->spacing = 22.0f;  // the whole panel fits a 9:16 screen unscrolled
+  content.GetComponent<ui::VerticalLayout>()->spacing = 12.0f;  // the whole panel fits a 9:16 screen unscrolled
   settings.codeLength =
       SliderBlock(b, content, "CodeLength", "txtCodeLength", s.codeLengthMin, s.codeLengthMax, s.codeLengthMax);
   settings.numTrials = SliderBlock(b, content, "NumTrials", "txtRows", s.trialsMin, s.trialsMax, 12.0f);
   settings.numColors = SliderBlock(b, content, "NumColors", "txtColors", s.colorsMin, s.colorsMax, s.colorsMax);
+
+  // The switches: each card takes the tap on its whole width.
+  settings.symbols = SwitchRow(b, content, "PinSymbols", "txtPinSymbols", PinSymbol::Shown());
 
   SceneObject& heading = b.Row("LanguageHeading", content, 64.0f);
   Localized(heading, "txtLanguage", kBodyText + 4, kPanelText);

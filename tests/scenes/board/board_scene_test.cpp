@@ -1,4 +1,4 @@
-// The board scene as built: the valid colours tell apart, the portrait layout (all 15 rows on a 9:16
+// The board scene as built: the valid colours tell apart for every vision, the portrait layout (all 15 rows on a 9:16
 // screen, the banner strip free, touch targets 44 dp apart with bounds that do not overlap), and the labels
 // with their label components, fitting in every language.
 #include <gtest/gtest.h>
@@ -15,90 +15,54 @@
 #include "localization/text_getter.h"
 #include "localization/text_version_getter.h"
 #include "tests/board/board_world.h"
+#include "tests/utility/colour_science.h"
 
 namespace {
 
 using game::test::BoardWorld;
 
-// [SECTION] CIEDE2000
+// [SECTION] colours
 
-struct Lab {
-  double l, a, b;
-};
+using colour_science::DeltaE2000;
+using colour_science::Vision;
 
-Lab ToLab(engine::Color c) {
-  const auto linear = [](float v) { return static_cast<double>(engine::GammaToLinear(v)); };
-  const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
-  const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
-  const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
-  const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
-  const auto f = [](double t) {
-    constexpr double d = 6.0 / 29.0;
-    return t > d * d * d ? std::cbrt(t) : t / (3 * d * d) + 4.0 / 29.0;
-  };
-  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
-}
-
-double Degrees(double radians) {
-  return radians * 180.0 / std::numbers::pi;
-}
-double Radians(double degrees) {
-  return degrees * std::numbers::pi / 180.0;
-}
-
-double DeltaE2000(Lab p, Lab q) {
-  const double c1 = std::hypot(p.a, p.b), c2 = std::hypot(q.a, q.b), cMean = 0.5 * (c1 + c2);
-  const double g = 0.5 * (1 - std::sqrt(std::pow(cMean, 7) / (std::pow(cMean, 7) + std::pow(25.0, 7))));
-  const double a1 = (1 + g) * p.a, a2 = (1 + g) * q.a;
-  const double c1p = std::hypot(a1, p.b), c2p = std::hypot(a2, q.b);
-  const auto hue = [](double b, double a) {
-    const double h = Degrees(std::atan2(b, a));
-    return h < 0 ? h + 360 : h;
-  };
-  const double h1 = hue(p.b, a1), h2 = hue(q.b, a2);
-  double dh = 0;
-  if (c1p * c2p != 0) {
-    dh = h2 - h1;
-    if (dh > 180) dh -= 360;
-    if (dh < -180) dh += 360;
-  }
-  const double dL = q.l - p.l, dC = c2p - c1p;
-  const double dH = 2 * std::sqrt(c1p * c2p) * std::sin(Radians(dh / 2));
-  const double lMean = 0.5 * (p.l + q.l), cpMean = 0.5 * (c1p + c2p);
-  double hMean = h1 + h2;
-  if (c1p * c2p != 0) {
-    hMean = std::abs(h1 - h2) > 180 ? (h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2) : (h1 + h2) / 2;
-  }
-  const double t = 1 - 0.17 * std::cos(Radians(hMean - 30)) + 0.24 * std::cos(Radians(2 * hMean)) +
-                   0.32 * std::cos(Radians(3 * hMean + 6)) - 0.20 * std::cos(Radians(4 * hMean - 63));
-  const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
-  const double rc = 2 * std::sqrt(std::pow(cpMean, 7) / (std::pow(cpMean, 7) + std::pow(25.0, 7)));
-  const double sl = 1 + 0.015 * std::pow(lMean - 50, 2) / std::sqrt(20 + std::pow(lMean - 50, 2));
-  const double sc = 1 + 0.045 * cpMean, sh = 1 + 0.015 * cpMean * t;
-  const double rt = -std::sin(Radians(2 * dTheta)) * rc;
-  return std::sqrt(std::pow(dL / sl, 2) + std::pow(dC / sc, 2) + std::pow(dH / sh, 2) + rt * (dC / sc) * (dH / sh));
-}
-
-TEST(BoardColoursTest, DeltaE2000MatchesThePublishedPairs) {
+TEST(BoardColoursTest, DeltaE2000AndTheSimulationsMatchThePublishedValues) {
   // From the CIEDE2000 test data of Sharma, Wu and Dalal (2005).
-  EXPECT_NEAR(DeltaE2000({50, 2.6772, -79.7751}, {50, 0, -82.7485}), 2.0425, 1e-4);
-  EXPECT_NEAR(DeltaE2000({50, 2.5, 0}, {56, -27, -3}), 31.9030, 1e-4);
-  EXPECT_NEAR(DeltaE2000({60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}), 1.2644, 1e-4);
+  EXPECT_NEAR(DeltaE2000(colour_science::Lab{50, 2.6772, -79.7751}, {50, 0, -82.7485}), 2.0425, 1e-4);
+  EXPECT_NEAR(DeltaE2000(colour_science::Lab{50, 2.5, 0}, {56, -27, -3}), 31.9030, 1e-4);
+  EXPECT_NEAR(DeltaE2000(colour_science::Lab{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}), 1.2644, 1e-4);
+  // A dichromat sees white as white and tells pure red from pure green only by lightness.
+  for (Vision vision : colour_science::kVisions) {
+    const engine::Color white = colour_science::Simulate(engine::Color::White(), vision);
+    EXPECT_NEAR(white.r, 1.0f, 0.01f) << colour_science::ToString(vision);
+    EXPECT_NEAR(white.b, 1.0f, 0.01f) << colour_science::ToString(vision);
+  }
+  const engine::Color redAsProtan = colour_science::Simulate({1, 0, 0}, Vision::Protan);
+  EXPECT_NEAR(redAsProtan.r, redAsProtan.g, 0.15f);
+  EXPECT_LT(redAsProtan.b, 0.1f);
+  // Tritan vision keeps red and loses blue's hue towards cyan.
+  EXPECT_GT(colour_science::Simulate({1, 0, 0}, Vision::Tritan).r, 0.95f);
 }
 
-TEST(BoardColoursTest, EveryPairOfValidColoursIsEasyToTellApart) {
+// Every pair of the eight pin colours stays apart for every vision: 25 for normal vision, 10 under simulated
+// protanopia, deuteranopia and tritanopia (lightness carries what the hues lose).
+TEST(BoardColoursTest, EveryPairOfValidColoursIsEasyToTellApartForEveryVision) {
   BoardWorld world;
   world.Open();
   const std::vector<engine::Color>& colours = world.Code().ValidColors;
   ASSERT_EQ(colours.size(), 8u);
-  double nearest = 1e9;
-  for (std::size_t i = 0; i < colours.size(); ++i)
-    for (std::size_t j = i + 1; j < colours.size(); ++j) {
-      const double distance = DeltaE2000(ToLab(colours[i]), ToLab(colours[j]));
-      EXPECT_GE(distance, 25.0) << "colours " << i << " and " << j;
-      nearest = std::min(nearest, distance);
-    }
-  std::cout << "nearest pair of valid colours: CIEDE2000 " << nearest << "\n";
+  for (Vision vision : colour_science::kVisions) {
+    const double floor = vision == Vision::Normal ? 25.0 : 10.0;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+      for (std::size_t j = i + 1; j < colours.size(); ++j) {
+        const double distance =
+            DeltaE2000(colour_science::Simulate(colours[i], vision), colour_science::Simulate(colours[j], vision));
+        EXPECT_GE(distance, floor) << colour_science::ToString(vision) << ": colours " << i << " and " << j;
+      }
+    const colour_science::NearestPair nearest = colour_science::Nearest(colours, vision);
+    std::cout << colour_science::ToString(vision) << ": nearest pair of valid colours " << nearest.first << "-"
+              << nearest.second << ", CIEDE2000 " << nearest.distance << "\n";
+  }
 }
 
 // [SECTION] layout

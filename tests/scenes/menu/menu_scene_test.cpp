@@ -24,6 +24,7 @@
 #include "localization/text_getter.h"
 #include "rules/calendar_date.h"
 #include "scenes/board_scene.h"
+#include "scenes/menu_scene_parts.h"
 #include "screens/ui_controller.h"
 #include "tests/scenes/menu/menu_scene_fixture.h"
 
@@ -311,3 +312,34 @@ TEST_F(MenuSceneTest, NewGameByTapSavesAndLoadsTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The symbols of the menu's pin heads (the emblem, the manual's example row) that are shown now.
+int ShownSymbols(engine::Runtime& runtime) {
+  int shown = 0;
+  for (menu_scene::PinSymbolMark* mark : runtime.FindObjectsOfType<menu_scene::PinSymbolMark>(true))
+    shown += mark->Owner().ActiveSelf();
+  return shown;
+}
+
+}  // namespace
+
+// A tap anywhere on the "Symbols on pins" card flips the switch, stores "PinSymbols" and shows the symbols on the
+// menu's own pins; the next run starts with the stored state.
+TEST_F(MenuSceneTest, TheSymbolsSwitchTakesATapOnItsCardAndShowsTheMenusSymbols) {
+  Open();
+  EXPECT_EQ(ShownSymbols(Runtime()), 0);
+  Tap("Settings");
+  const engine::ui::UiRect card = Find("PinSymbolsSwitch").GetComponent<engine::ui::RectLayout>()->ScreenRect();
+  Tap(engine::Vec2(card.x + 40.0f, card.y + card.height / 2));  // on the label, far from the switch
+  EXPECT_EQ(device.Prefs().GetInt("PinSymbols"), 1);
+  EXPECT_EQ(ShownSymbols(Runtime()), 8);  // four on the emblem, four in the manual
+  Tap("PinSymbolsToggle");
+  EXPECT_EQ(device.Prefs().GetInt("PinSymbols"), 0);
+  EXPECT_EQ(ShownSymbols(Runtime()), 0);
+  Tap("PinSymbolsToggle");
+  Open();
+  EXPECT_TRUE(Find("PinSymbolsToggle").GetComponent<engine::ui::Toggle>()->IsOn());
+  EXPECT_EQ(ShownSymbols(Runtime()), 8);
+}

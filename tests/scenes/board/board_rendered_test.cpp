@@ -1,0 +1,214 @@
+// The board on a real window with the real renderer at 540 × 960: the palette pins' heads as lit on screen stay
+// apart for normal vision, and with symbols on the eight heads differ pairwise in greyscale (a player who sees no
+// colour at all still tells them apart). The shots (the board with and without symbols, and the board as a
+// protan, deutan and tritan viewer sees it) land in the build tree. Skips itself when no display opens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "achievements/achievement_manager.h"
+#include "board/color_storage_on_obj.h"
+#include "board/drag_item.h"
+#include "board/game_field_controller.h"
+#include "board/pin_symbol.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/renderer.h"
+#include "engine/render/image.h"
+#include "engine/sdl/application.h"
+#include "engine/ui/gl/ui_overlay.h"
+#include "localization/text_manager.h"
+#include "scenes/board_scene.h"
+#include "tests/engine/services_sdk/sdk_test_support.h"
+#include "tests/utility/colour_science.h"
+
+namespace {
+
+using colour_science::Vision;
+using engine::Color;
+using engine::Vec2;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+class BoardRenderedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset();
+    std::filesystem::create_directories(kShots);
+  }
+  void TearDown() override {
+    app.reset();
+    Reset();
+  }
+  static void Reset() {
+    Tarvo::Utility::AchievementManager::ResetForTesting();
+    Tarvo::Localization::TextManager::ResetForTesting();
+    Tarvo::Localization::TextManager::LanguageChange.Clear();
+  }
+
+  // The board of five slots, eight colours and twelve rows, with two guesses played and the code row shown.
+  bool Launch(bool symbols) {
+    device.Prefs().SetInt("SELECTED_LANGUAGE", 0);
+    device.Prefs().SetInt("CodeLength", 5);
+    device.Prefs().SetInt("NumColors", 8);
+    device.Prefs().SetInt("NumTrials", 12);
+    device.Prefs().SetInt(PinSymbol::kPreference, symbols ? 1 : 0);
+    engine::ApplicationOptions options;
+    options.window.vsync = false;
+    options.window.width = kWidth;
+    options.window.height = kHeight;
+    app = std::make_unique<engine::Application>(options);
+    if (!app->Init()) return false;
+    engine::Runtime& runtime = app->GetRuntime();
+    engine::ui::UiOverlay::Install(runtime);
+    runtime.RegisterScene(0, "Menu", [](engine::Runtime&) {});
+    RegisterBoardScene(runtime);
+    runtime.LoadScene(kBoardSceneIndex);
+    stepped = false;
+    Frames(90);  // the cover closes, the code row is coloured under it, the board has faded in
+    for (engine::Key key : {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3, engine::Key::Num4,
+                            engine::Key::Num5, engine::Key::Return, engine::Key::Num6, engine::Key::Num7,
+                            engine::Key::Num8, engine::Key::Num1, engine::Key::Num3, engine::Key::Return,
+                            engine::Key::Num8, engine::Key::Num7, engine::Key::Num6})
+      Press(key);
+    Frames(30);
+    return true;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      if (stepped) app->Present();
+      app->Step(1.0 / 60.0);
+      stepped = true;
+    }
+  }
+  void Press(engine::Key key) {
+    app->GetRuntime().GetInput().KeyDown(key);
+    Frames(1);
+    app->GetRuntime().GetInput().KeyUp(key);
+    Frames(3);
+  }
+
+  engine::SceneObject& PalettePin(int colour) {
+    for (auto* store : app->GetRuntime().FindObjectsOfType<ColorStorageOnObj>()) {
+      auto* drag = store->Owner().GetComponent<DragItem>();
+      if (drag && !drag->isClue && store->ColorIndex == colour && store->Owner().Name().starts_with("Palette"))
+        return store->Owner();
+    }
+    ADD_FAILURE() << "no palette pin of colour " << colour;
+    return *app->GetRuntime().FindObject("Main Camera");
+  }
+
+  // The pixels of a palette pin's head: a disc of 0.8 of its radius around the projected centre.
+  struct Head {
+    std::vector<Color> pixels;  // row by row over the disc's bounding square (outside the disc: clear)
+    int side = 0;
+  };
+  Head HeadOf(const engine::Image& shot, int colour) {
+    engine::SceneObject& pin = PalettePin(colour);
+    const engine::Camera& camera = *engine::Camera::Main();
+    const engine::Vec3 centre = camera.WorldToScreenPoint(pin.TransformPoint({0, 0, 0}));
+    const engine::Vec3 rim = camera.WorldToScreenPoint(pin.TransformPoint({0.27f, 0, 0}));
+    const int radius = static_cast<int>(0.8f * std::abs(rim.x - centre.x));
+    Head head;
+    head.side = 2 * radius + 1;
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx) {
+        const bool inside = dx * dx + dy * dy <= radius * radius;
+        head.pixels.push_back(inside ? shot.PixelAt(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy)
+                                     : Color::Clear());
+      }
+    return head;
+  }
+  static Color Median(const Head& head) {
+    std::vector<Color> inside;
+    for (const Color& c : head.pixels)
+      if (c.a > 0) inside.push_back(c);
+    std::vector<Color> sorted = inside;
+    // The median of each channel over the pixels ordered by lightness keeps one real pixel's colour.
+    std::sort(sorted.begin(), sorted.end(), [](Color a, Color b) {
+      return colour_science::RelativeLuminance(a) < colour_science::RelativeLuminance(b);
+    });
+    return sorted.at(sorted.size() / 2);
+  }
+
+  static engine::Image Simulated(const engine::Image& shot, Vision vision) {
+    engine::Image out = shot;
+    for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+      const Color c(out.rgba[i] / 255.0f, out.rgba[i + 1] / 255.0f, out.rgba[i + 2] / 255.0f);
+      const Color s = colour_science::Simulate(c, vision);
+      out.rgba[i] = static_cast<std::uint8_t>(std::lround(s.r * 255));
+      out.rgba[i + 1] = static_cast<std::uint8_t>(std::lround(s.g * 255));
+      out.rgba[i + 2] = static_cast<std::uint8_t>(std::lround(s.b * 255));
+    }
+    return out;
+  }
+
+  static constexpr const char* kShots = VASKOR_SCREENSHOT_DIR;
+  engine::test::DeviceSandbox device;
+  engine::test::EnvOverride home{"HOME", device.Folder().Path().c_str()};
+  std::unique_ptr<engine::Application> app;
+  bool stepped = false;
+};
+
+TEST_F(BoardRenderedTest, PaletteHeadsAsLitStayApartAndTheShotsShowEveryVision) {
+  if (!Launch(false)) GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
+  const engine::Image shot = app->GetRenderer().ReadPixels();
+  ASSERT_FALSE(shot.IsEmpty());
+  ASSERT_TRUE(shot.WritePng(std::filesystem::path(kShots) / "board.png"));
+  for (Vision vision : {Vision::Protan, Vision::Deutan, Vision::Tritan})
+    ASSERT_TRUE(Simulated(shot, vision).WritePng(std::filesystem::path(kShots) /
+                                                 ("board_" + colour_science::ToString(vision) + ".png")));
+
+  std::vector<Color> lit;
+  for (int c = 0; c < 8; ++c) lit.push_back(Median(HeadOf(shot, c)));
+  std::cout << "lit palette heads (sRGB 0-255):";
+  for (const Color& c : lit) std::cout << " " << std::lround(c.r * 255) << "," << std::lround(c.g * 255) << "," << std::lround(c.b * 255);
+  std::cout << "\n";
+  for (Vision vision : colour_science::kVisions) {
+    const colour_science::NearestPair nearest = colour_science::Nearest(lit, vision);
+    std::cout << colour_science::ToString(vision) << ": nearest pair of lit palette heads " << nearest.first << "-"
+              << nearest.second << ", CIEDE2000 " << nearest.distance << "\n";
+    if (vision == Vision::Normal) {
+      EXPECT_GE(nearest.distance, 25.0) << nearest.first << "-" << nearest.second;
+    }
+  }
+}
+
+TEST_F(BoardRenderedTest, WithSymbolsOnThePaletteHeadsDifferPairwiseInGreyscale) {
+  if (!Launch(true)) GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
+  const engine::Image shot = app->GetRenderer().ReadPixels();
+  ASSERT_TRUE(shot.WritePng(std::filesystem::path(kShots) / "board_symbols.png"));
+  // Each head in greyscale (CIELAB lightness), scaled to mean 0 and deviation 1 over its disc: what is left is the
+  // pattern of the head, whatever the colour's lightness. Bare heads share the ball's shading and differ by 0.08 or less;
+  // the symbols' shapes set them apart by more than 0.3.
+  std::vector<std::vector<double>> patterns;
+  for (int c = 0; c < 8; ++c) {
+    std::vector<double> grey;
+    for (const Color& p : HeadOf(shot, c).pixels)
+      if (p.a > 0) grey.push_back(colour_science::ToLab(p).l);
+    double mean = 0, deviation = 0;
+    for (double g : grey) mean += g / static_cast<double>(grey.size());
+    for (double g : grey) deviation += (g - mean) * (g - mean) / static_cast<double>(grey.size());
+    deviation = std::max(std::sqrt(deviation), 1.0);
+    for (double& g : grey) g = (g - mean) / deviation;
+    patterns.push_back(std::move(grey));
+  }
+  double nearest = 1e9;
+  for (std::size_t i = 0; i < patterns.size(); ++i)
+    for (std::size_t j = i + 1; j < patterns.size(); ++j) {
+      ASSERT_EQ(patterns[i].size(), patterns[j].size());
+      double difference = 0;
+      for (std::size_t k = 0; k < patterns[i].size(); ++k)
+        difference += std::abs(patterns[i][k] - patterns[j][k]) / static_cast<double>(patterns[i].size());
+      EXPECT_GT(difference, 0.25) << "heads " << i << " and " << j << " look alike in greyscale";
+      nearest = std::min(nearest, difference);
+    }
+  std::cout << "nearest pair of palette heads in greyscale: mean difference " << nearest << "\n";
+}
+
+}  // namespace
