@@ -18,6 +18,8 @@ class TurnCycleLink {
   virtual void RestoreFromMemory() = 0;                  // the saved game comes back on the board
   virtual bool IsDaily() const = 0;                      // the day's game: it restores its own rows, if any
   virtual void AddTrialToBoard() = 0;                    // the guess in the slots is taken
+  virtual void CountHint() {}                            // a hint was filled into the guess row
+  virtual int HintsUsed() const { return 0; }            // hints the game in play has taken
 
   // The cycle in play, or nullptr while none lives (or none was ever registered).
   static TurnCycleLink* InPlay() { return _finder ? _finder() : nullptr; }

@@ -18,6 +18,7 @@
 #include "rules/daily_launch.h"
 #include "rules/daily_record.h"
 #include "rules/game_statistics.h"
+#include "rules/hint_counters.h"
 #include "rules/save_game.h"
 #include "rules/share_text.h"
 #include "screens/ui_controller.h"
@@ -68,7 +69,6 @@ void GameCycle::OnCreate() {
   });
   trial.assign(static_cast<std::size_t>(BoardSettings::NumTrials()), Trial{});
   Turn = 0;
-  _hintsAtStart = engine::Prefs().TryGetInt(GameStatistics::kHintsUsed).value_or(0);
   TakeDaily();
 }
 
@@ -92,11 +92,6 @@ void GameCycle::TakeDaily() {
 
 std::optional<int> GameCycle::DailyNumber() const {
   return IsDaily() ? std::optional<int>(*_daily) : std::nullopt;
-}
-
-int GameCycle::HintsThisGame() const {
-  const int now = engine::Prefs().TryGetInt(GameStatistics::kHintsUsed).value_or(0);
-  return now > *_hintsAtStart ? now - *_hintsAtStart : 0;
 }
 
 void GameCycle::RemapReferences(const engine::CopyMap& map) {
@@ -148,6 +143,10 @@ void GameCycle::EvaluateTrial() {
 
 void GameCycle::EndGame(bool won) {
   _ended = true;
+  // Written before the statistics, whose update saves the store. The game is kept for a look back at it
+  // (the end overlay, the statistics panel) until the next one ends.
+  HintCounters::RecordEnd(won, hintsUsed);
+  engine::Prefs().SetString(SaveGame::kLastFinishedKey, ToSaveGame().ToJson());
   // Every counter and the daily's record are stored before the message can show.
   GameStatistics::RecordFinishedGame({won, Turn, DailyNumber()});
   ENGINE_ASSERT(uicontrol.IsLive(), "GameCycle.uicontrol is not set: point it at the overlay's UIController");
@@ -162,7 +161,7 @@ void GameCycle::EndGame(bool won) {
                               .numColors = static_cast<int>(secret.ColorMap.size()),
                               .numRows = static_cast<int>(trial.size()),
                               .won = won,
-                              .hintsUsed = HintsThisGame(),
+                              .hintsUsed = hintsUsed,
                               .played = std::span<const Trial>(trial.data(), static_cast<std::size_t>(Turn))});
   StatixEvents::SendGameEnd(static_cast<int>(trial.size()), static_cast<int>(secret.code.size()),
                             static_cast<int>(secret.ColorMap.size()), won);
@@ -194,19 +193,22 @@ void GameCycle::Clear() {
   _dailyRows = std::nullopt;
   trial.assign(static_cast<std::size_t>(BoardSettings::NumTrials()), Trial{});
   Turn = 0;
+  hintsUsed = 0;
   _ended = false;
+}
+
+void GameCycle::CountHint() {
+  ++hintsUsed;
+  HintCounters::CountHint();
+  // A game already saved keeps its count at once; before the first row there is nothing to continue yet.
+  if (Turn > 0 && !*_ended) SaveToMemory();
 }
 
 // [SECTION] the saved game
 
 void GameCycle::SaveToMemory() {
   if (*_ended) return;  // a finished game is never saved again
-  const CodeGenerator& secret = Secret();
-  SaveGame game;
-  game.saveCode = secret.code;
-  game.saveTrial = trial;
-  game.saveTurn = Turn;
-  game.numColors = static_cast<std::int32_t>(secret.ColorMap.size());
+  const SaveGame game = ToSaveGame();
   if (IsDaily()) {
     DailyRecord::SaveProgress(*_daily, game);  // saves the store
     return;
@@ -217,6 +219,17 @@ void GameCycle::SaveToMemory() {
   engine::analytics::Flush();  // a save point: the turn's events reach their file with it
 }
 
+SaveGame GameCycle::ToSaveGame() const {
+  const CodeGenerator& secret = Secret();
+  SaveGame game;
+  game.saveCode = secret.code;
+  game.saveTrial = trial;
+  game.saveTurn = Turn;
+  game.numColors = static_cast<std::int32_t>(secret.ColorMap.size());
+  game.hintsUsed = hintsUsed;
+  return game;
+}
+
 void GameCycle::RestoreFromMemory() {
   if (IsDaily()) {
     // DailyRecord::Begin checked the rows against the day's code and settings.
@@ -225,6 +238,7 @@ void GameCycle::RestoreFromMemory() {
     if (!rows) return;
     trial = std::move(rows->saveTrial);
     Turn = rows->saveTurn;
+    hintsUsed = rows->hintsUsed;
     GameFieldController& board = Board();
     for (std::int32_t row = 0; row < Turn; ++row) board.SpawnTurn(row);
     return;
@@ -251,6 +265,7 @@ void GameCycle::RestoreFromMemory() {
 
   trial = std::move(game->saveTrial);
   Turn = game->saveTurn;
+  hintsUsed = game->hintsUsed;
   GameFieldController& board = Board();
   for (std::int32_t row = 0; row < Turn; ++row) board.SpawnTurn(row);
 }

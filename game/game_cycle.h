@@ -43,6 +43,7 @@ class GameCycle : public engine::ComponentOf<GameCycle>, public TurnCycleLink {
   bool emptyColors = true;                       // remove the placed pins once their guess has been read
   std::vector<Trial> trial;                      // entry r: the guess of row r; length = rows of the board
   std::int32_t Turn = 0;                         // guesses submitted so far = the row of the next guess
+  std::int32_t hintsUsed = 0;                    // hints this game has taken; saved with it
 
   static GameCycle* Instance();  // the one created last, or nullptr once it is gone
 
@@ -60,6 +61,8 @@ class GameCycle : public engine::ComponentOf<GameCycle>, public TurnCycleLink {
 
   bool IsGameOver() const override { return *_ended; }                 // the latest row won, or the last row was used
   const std::vector<Trial>& Trials() const override { return trial; }  // the rows as the board draws them
+  void CountHint() override;                                           // one more hint, counted and saved
+  int HintsUsed() const override { return hintsUsed; }
 
  protected:
   void OnCreate() override;                                   // registers, for the board and overlay too; sizes trial
@@ -68,11 +71,10 @@ class GameCycle : public engine::ComponentOf<GameCycle>, public TurnCycleLink {
  private:
   void EndGame(bool won);
   void TakeDaily();
-  int HintsThisGame() const;
+  SaveGame ToSaveGame() const;
 
   static inline engine::Ref<GameCycle> _instance;
   engine::Fresh<bool> _ended{false};
   engine::Fresh<int> _daily{0};                         // the daily's number; 0: a normal game
   engine::Fresh<std::optional<SaveGame>> _dailyRows{};  // a continued daily's rows, until the board draws them
-  engine::Fresh<int> _hintsAtStart{0};                  // "HintsUsed" when this board was created
 };

@@ -128,11 +128,23 @@ std::string SaveGame::ToJson() const {
   Append(out, numTurns);
   out += ",\"numColors\":";
   Append(out, numColors);
+  if (hintsUsed != 0) {
+    out += ",\"hintsUsed\":";
+    Append(out, hintsUsed);
+  }
   out += '}';
   return out;
 }
 
 std::optional<SaveGame> SaveGame::FromJson(std::string_view text, std::string_view key) {
+  return Read(text, key, false);
+}
+
+std::optional<SaveGame> SaveGame::FinishedFromJson(std::string_view text, std::string_view key) {
+  return Read(text, key, true);
+}
+
+std::optional<SaveGame> SaveGame::Read(std::string_view text, std::string_view key, bool finished) {
   if (NestsTooDeep(text)) return Unreadable(key, "nested too deep");
   const Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded()) return Unreadable(key, "not JSON");
@@ -148,7 +160,14 @@ std::optional<SaveGame> SaveGame::FromJson(std::string_view text, std::string_vi
   const std::optional<std::int32_t> turn = IntMember(root, "saveTurn", true);
   const std::optional<std::int32_t> turns = IntMember(root, "numTurns", false);
   const std::optional<std::int32_t> colours = IntMember(root, "numColors", false);
+  const std::optional<std::int32_t> hints = IntMember(root, "hintsUsed", false);
   if (!turn || !turns || !colours) return Unreadable(key, "\"saveTurn\", \"numTurns\" or \"numColors\" is no integer");
+  if (hints && *hints >= 0) {
+    game.hintsUsed = *hints;
+  } else {
+    // Only a count for the statistics: the game itself is sound and goes on.
+    engine::log::Warning("[SaveGame] " + std::string(key) + " holds no count of hints; read as 0");
+  }
   game.saveTurn = *turn;
   game.numTurns = *turns;
   game.numColors = *colours;
@@ -157,7 +176,8 @@ std::optional<SaveGame> SaveGame::FromJson(std::string_view text, std::string_vi
   if (rows == root.end() || !rows->is_array()) return Unreadable(key, "\"saveTrial\" is no array");
   if (!BoardSettings::kNumTrials.Contains(static_cast<int>(rows->size())))
     return Unreadable(key, "row count " + std::to_string(rows->size()) + " is outside 4 to 15");
-  if (game.saveTurn < 0 || game.saveTurn >= static_cast<std::int32_t>(rows->size()))
+  const auto rowCount = static_cast<std::int32_t>(rows->size());
+  if (finished ? game.saveTurn < 1 || game.saveTurn > rowCount : game.saveTurn < 0 || game.saveTurn >= rowCount)
     return Unreadable(key, "\"saveTurn\" " + std::to_string(game.saveTurn) + " is not a row of the board");
 
   game.saveTrial.resize(rows->size());

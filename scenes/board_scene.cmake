@@ -5,10 +5,11 @@ add_library(game_scene_board STATIC
   ${CMAKE_CURRENT_LIST_DIR}/board_scene_look.cpp
   ${CMAKE_CURRENT_LIST_DIR}/board_scene_board.cpp
   ${CMAKE_CURRENT_LIST_DIR}/board_scene_controls.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/board_scene_overlay.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/board_scene_overlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/board_scene_aids.cpp)
 target_include_directories(game_scene_board PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(game_scene_board
-  PUBLIC game_board game_turns game_overlay game_labels game_localization game_achievements game_rules
+  PUBLIC game_aids game_board game_turns game_overlay game_labels game_localization game_achievements game_rules
          engine_core engine_physics engine_render engine_animation engine_ui
   PRIVATE game_scene_widgets)
 vaskor_warnings(game_scene_board)

@@ -75,7 +75,10 @@ void BuildBoardScene(engine::Runtime& runtime) {
 
   GameFieldController& field = BuildBoard(runtime, look);
   BuildControlArea(runtime, look, field, cycle, game);
-  cycle.uicontrol = BuildOverlay(runtime);
+  UIController& overlay = BuildOverlay(runtime);
+  cycle.uicontrol = overlay;
+  BuildPlayAids(runtime, look, game, overlay);
+  BuildLookBack(runtime, overlay);
 }
 
 // [SECTION] registration

@@ -42,6 +42,8 @@ engine::ui::Button& EndButton(engine::Runtime& runtime, SceneObject& area, const
   return parts.button;
 }
 
+}  // namespace
+
 // The end buttons side by side in one row of equal shares, however many there are: four still leave each
 // wider than 70 dp on a 360 dp phone.
 void SpreadEndButtons(SceneObject& area) {
@@ -55,8 +57,6 @@ void SpreadEndButtons(SceneObject& area) {
                        {i == count - 1 ? -kPanelInset : -kButtonGap, kButtonTop - kPanelBottom});
   }
 }
-
-}  // namespace
 
 UIController& BuildOverlay(engine::Runtime& runtime) {
   SceneObject& overlay = runtime.CreateObject("Overlay");

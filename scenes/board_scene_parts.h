@@ -14,6 +14,11 @@
 #include "engine/render/mesh_shapes.h"
 #include "scenes/board_scene_values.h"
 
+namespace aids {
+class LookBackScreen;
+class PlayAids;
+}  // namespace aids
+
 class GameCycle;
 class GameFieldController;
 class UIController;
@@ -74,5 +79,12 @@ void BuildControlArea(engine::Runtime& runtime, const Look& look, GameFieldContr
                       engine::SceneObject& game);
 // The overlay's canvas with the end-of-game message and its two buttons.
 UIController& BuildOverlay(engine::Runtime& runtime);
+// Lays the end buttons (the children of the overlay's button area) out side by side in equal shares.
+void SpreadEndButtons(engine::SceneObject& area);
+// The play aids on game, their labels and the hint button on the overlay's canvas (board_scene_aids.cpp).
+aids::PlayAids& BuildPlayAids(engine::Runtime& runtime, const Look& look, engine::SceneObject& game,
+                              UIController& overlay);
+// The look-back panel over the board and its button among the end buttons.
+aids::LookBackScreen& BuildLookBack(engine::Runtime& runtime, UIController& overlay);
 
 }  // namespace board_scene

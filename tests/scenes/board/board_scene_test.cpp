@@ -170,10 +170,14 @@ TEST(BoardLabelsTest, EveryLabelCarriesOneLabelComponentAndFitsInEveryLanguage) 
 
   std::vector<engine::ui::TextLabel*> labels;
   for (auto* label : world.Runtime().FindObjectsOfType<engine::ui::TextLabel>(true)) labels.push_back(label);
-  ASSERT_EQ(labels.size(), 4u);  // the message and the three end buttons
+  // The message, the four end buttons (the look back's last), the hint button, the codes-left line, the
+  // look-back panel's title and its back button.
+  ASSERT_EQ(labels.size(), 9u);
   for (engine::ui::TextLabel* label : labels) {
-    // The message is the overlay's to fill (SetWinText, SetLooseText); every other label has its component.
-    EXPECT_EQ(LabelComponents(label->Owner()), &label->Owner() == message ? 0 : 1) << label->Owner().Name();
+    // The message is the overlay's to fill (SetWinText, SetLooseText) and the codes-left line the play aids'
+    // (a counted text); every other label has its component.
+    const bool filledByCode = &label->Owner() == message || label->Owner().Name() == "Codes Left";
+    EXPECT_EQ(LabelComponents(label->Owner()), filledByCode ? 0 : 1) << label->Owner().Name();
   }
   for (int language = 0; language < Tarvo::Localization::kLanguageCount; ++language) {
     Tarvo::Localization::TextManager::SetSelectedLanguage(static_cast<Tarvo::Localization::Languages>(language));
