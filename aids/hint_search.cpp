@@ -44,6 +44,12 @@ HintSearch::Mode HintSearch::DefaultMode() {
   return VASKOR_HINT_THREADS ? Mode::Thread : Mode::Slices;
 }
 
+HintSearch::Mode HintSearch::_preferred = HintSearch::DefaultMode();
+
+HintSearch::Mode HintSearch::PreferredMode() {
+  return _preferred;
+}
+
 void HintSearch::Join() {
 #if VASKOR_HINT_THREADS
   if (_worker->thread.joinable()) _worker->thread.join();

@@ -34,12 +34,17 @@ class HintSearch {
   static constexpr double kSliceSeconds = 0.004;  // work per Poll() in slices
   static constexpr std::size_t kStepBudget = 20000;  // clue evaluations per Step: well under a millisecond
 
-  explicit HintSearch(Mode preferred = DefaultMode());
+  explicit HintSearch(Mode preferred = PreferredMode());
   ~HintSearch();  // stops and joins a running search
   HintSearch(const HintSearch&) = delete;
   HintSearch& operator=(const HintSearch&) = delete;
 
   static Mode DefaultMode();        // Thread where the build has threads, else Slices
+  static Mode PreferredMode();      // what new searches use: DefaultMode() unless set
+  // Slices can be chosen where threads exist too (tests, the browser build's path tried on the desktop);
+  // Thread where the build has none still runs in slices.
+  static void SetPreferredMode(Mode mode) { _preferred = mode; }
+  static void ResetPreferredMode() { _preferred = DefaultMode(); }
   Mode CurrentMode() const { return _mode; }  // Slices once a thread could not be started
   bool Busy() const { return _running; }      // a search was started and its result not yet polled
 
@@ -51,6 +56,7 @@ class HintSearch {
   struct Shared;  // what the worker thread and the frame loop both see
   void Join();
 
+  static Mode _preferred;
   Mode _mode;
   bool _running = false;
   std::uint64_t _state = 0;

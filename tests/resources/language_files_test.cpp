@@ -58,6 +58,7 @@ constexpr RequiredToken kRequiredTokens[] = {
     {"txtShareSettings", "[Rows]"},
     {"txtShareWon", "[Used]"},
     {"txtShareLost", "[Used]"},
+    {"txtCodesLeft", "[N]"},
 };
 
 // Labels that sit on buttons or toggles; longer texts overflow the button on a phone screen.
@@ -66,6 +67,7 @@ constexpr const char* kButtonKeys[] = {
     "txtShareButton", "txtQuit", "txtSound", "txtBack", "txtPrivacy", "txtSocialPage",
     "txtVideoChannel", "txtPlayAgain", "txtBackToMenu",
     "txtStatistics", "txtStatsReset", "txtStatsResetConfirm", "txtCancel", "txtShareResult",
+    "txtHint", "txtLookBack",
 };
 constexpr std::size_t kMaxButtonCodePoints = 16;
 

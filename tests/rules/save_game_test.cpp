@@ -62,6 +62,45 @@ TEST_F(SaveGameTest, ReadsBackWhatItWrote) {
   ASSERT_TRUE(SaveGame::FromJson(other).has_value());
 }
 
+TEST_F(SaveGameTest, TheHintsOfAGameRoundTripAndAnOldSaveReadsAsNone) {
+  SaveGame game = Played({3, 0, 5, 5, 1}, {{3, 1, 5, 2, 2}}, 12);
+  const std::string withoutHints = game.ToJson();
+  EXPECT_EQ(withoutHints.find("hintsUsed"), std::string::npos);  // a game without hints keeps the old text
+  game.hintsUsed = 2;
+  const std::string withHints = game.ToJson();
+  EXPECT_TRUE(withHints.ends_with(R"("numColors":8,"hintsUsed":2})")) << withHints;
+  EXPECT_EQ(SaveGame::FromJson(withHints)->hintsUsed, 2);
+  EXPECT_EQ(SaveGame::FromJson(withoutHints)->hintsUsed, 0);
+  EXPECT_TRUE(_world.TakeLog().empty());
+
+  // A damaged count loses only the count, never the game.
+  for (const char* bad : {"-3", "\"two\"", "1.5", "99999999999"}) {
+    std::string text = withoutHints;
+    text.insert(text.size() - 1, std::string(",\"hintsUsed\":") + bad);
+    const std::optional<SaveGame> read = SaveGame::FromJson(text);
+    ASSERT_TRUE(read.has_value()) << bad;
+    EXPECT_EQ(read->hintsUsed, 0) << bad;
+    EXPECT_EQ(read->saveTurn, 1);
+    EXPECT_TRUE(_world.Log().Contains("[SaveGame] LastGame holds no count of hints; read as 0")) << bad;
+  }
+}
+
+TEST_F(SaveGameTest, AFinishedGameMayHaveUsedEveryRow) {
+  const SaveGame lost = Played({2, 4, 4, 1}, {{0, 1, 2, 3}, {4, 4, 5, 5}, {1, 4, 4, 2}, {2, 2, 1, 1}}, 4);
+  const std::string text = lost.ToJson();
+  EXPECT_FALSE(SaveGame::FromJson(text).has_value());  // no game to continue: every row is played
+  const std::optional<SaveGame> finished = SaveGame::FinishedFromJson(text);
+  ASSERT_TRUE(finished.has_value());
+  EXPECT_EQ(*finished, lost);
+  // A finished game has at least one row; beyond the rows it is no game either way.
+  SaveGame none = lost;
+  none.saveTurn = 0;
+  EXPECT_FALSE(SaveGame::FinishedFromJson(none.ToJson()).has_value());
+  std::string beyond = text;
+  beyond.replace(beyond.find("\"saveTurn\":4"), 12, "\"saveTurn\":5");
+  EXPECT_FALSE(SaveGame::FinishedFromJson(beyond).has_value());
+}
+
 TEST_F(SaveGameTest, RefusesTextsThatAreNoGameOfThisBoard) {
   const std::string row = R"({"Clues":[2,1,0],"TriedCode":[1,2,3],"ColorMap":[0,1,1,1]})";
   // A valid three-slot, four-row game with one guess, with one part replaced per case.

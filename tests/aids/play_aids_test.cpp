@@ -1,0 +1,312 @@
+// The play aids on the board as the player meets them: the codes-left line after each row, the quiet mark
+// on a guess that could not have been the code, the hint filled in by the button and by H (counted in the
+// game, its save and "HintsUsed"), a hint for rows that changed meanwhile thrown away, a save whose clues
+// no code satisfies, and the settings at their limits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "localization/plural.h"
+#include "rules/save_game.h"
+#include "solver/code_space.h"
+#include "solver/consistent_set.h"
+#include "solver/guess_search.h"
+#include "tests/aids/aids_world.h"
+
+namespace {
+
+using aids::HintSearch;
+using game::test::AidsWorld;
+using game::test::BoardSettingsRow;
+using Tarvo::Solver::CodeSpace;
+using Tarvo::Solver::Row;
+
+std::vector<Row> SolverRows(AidsWorld& world) {
+  const CodeSpace space(static_cast<int>(world.Code().code.size()), static_cast<int>(world.Code().ColorMap.size()));
+  std::vector<Row> rows;
+  for (int r = 0; r < world.Cycle().Turn; ++r) {
+    const Trial& trial = world.Cycle().trial[static_cast<std::size_t>(r)];
+    Row row{*space.Find(trial.TriedCode), {}};
+    for (CluesState clue : trial.Clues) {
+      row.clue.exact += clue == CluesState::correctColorSlot ? 1 : 0;
+      row.clue.misplaced += clue == CluesState::correctColor ? 1 : 0;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<int> BestGuessNow(AidsWorld& world) {
+  const CodeSpace space(static_cast<int>(world.Code().code.size()), static_cast<int>(world.Code().ColorMap.size()));
+  const std::vector<std::int32_t> colours = space.ColoursOf(*Tarvo::Solver::BestGuess(space, SolverRows(world)));
+  return {colours.begin(), colours.end()};
+}
+
+bool HasMark(AidsWorld& world, int row) {
+  engine::SceneObject* turn = world.TurnRow(row);
+  for (int i = 0; turn && i < turn->ChildCount(); ++i)
+    if (turn->GetChild(i)->Name() == aids::PlayAids::kMarkName) return true;
+  return false;
+}
+
+// [SECTION] codes left and the marks
+
+TEST(PlayAidsTest, EachRowShowsTheCodesLeftAndMarksAGuessThatCouldNotBeTheCode) {
+  AidsWorld world;
+  world.Open({4, 6, 10});
+  world.SetCode({0, 1, 2, 3});
+  world.Reveal();
+  EXPECT_FALSE(world.CodesLeftShown());  // nothing to count before the first row
+
+  // Row 1: exactly one 0, in slot 0 or not. Row 2 has no 0 at all: it contradicts row 1. Row 3 could be it.
+  struct Step {
+    std::vector<int> guess;
+    bool couldBeCode;
+  };
+  const std::vector<Step> steps = {{{0, 0, 0, 0}, true}, {{4, 4, 4, 4}, false}, {{0, 5, 5, 5}, true},
+                                   {{0, 2, 1, 3}, true}, {{1, 1, 1, 1}, false}};
+  for (std::size_t r = 0; r < steps.size(); ++r) {
+    world.Play(steps[r].guess);
+    world.Step();
+    ASSERT_TRUE(world.CodesLeftShown()) << r;
+    const std::size_t left = world.PlainCodesLeft();
+    EXPECT_EQ(world.Aids().CodesLeft(), left) << r;
+    EXPECT_EQ(world.CodesLeftText(), std::to_string(left) + (left == 1 ? " code left" : " codes left")) << r;
+    EXPECT_EQ(HasMark(world, static_cast<int>(r)), !steps[r].couldBeCode) << r;
+    EXPECT_EQ(world.Cycle().Turn, static_cast<int>(r) + 1) << r;  // the guess was taken all the same
+  }
+  EXPECT_EQ(world.Aids().CouldBeCode(), (std::vector<bool>{true, false, true, true, false}));
+  // The mark stands beside its row, right of the pegs.
+  engine::SceneObject* turn = world.TurnRow(1);
+  for (int i = 0; i < turn->ChildCount(); ++i) {
+    if (turn->GetChild(i)->Name() != aids::PlayAids::kMarkName) continue;
+    EXPECT_NEAR(turn->GetChild(i)->Position().y, turn->Position().y, 1e-4f);
+    EXPECT_GT(turn->GetChild(i)->Position().x, world.Field().Owner().Position().x);
+  }
+}
+
+TEST(PlayAidsTest, TheCountReadsRightInRussian) {
+  AidsWorld world;
+  world.Prefs().SetInt("SELECTED_LANGUAGE", static_cast<int>(Tarvo::Localization::Languages::rus));
+  world.Open({4, 6, 10});
+  world.SetCode({0, 1, 2, 3});
+  world.Reveal();
+  world.Play({0, 0, 1, 1});
+  world.Step();
+  const std::size_t left = world.PlainCodesLeft();
+  const std::string expected = Tarvo::Localization::CountedText(
+      "Остался [N] код|Осталось [N] кода|Осталось [N] кодов", Tarvo::Localization::Languages::rus,
+      static_cast<long long>(left));
+  EXPECT_EQ(world.CodesLeftText(), expected);
+}
+
+// [SECTION] the hint
+
+TEST(PlayAidsTest, AHintReplacesTheGuessRowAndIsCountedInTheGameItsSaveAndTheTotal) {
+  AidsWorld world;
+  world.Open({4, 6, 10});
+  world.SetCode({2, 4, 4, 1});
+  world.Reveal();
+  world.Play({0, 0, 1, 1});
+  world.PlaceGuess({5, 5});  // two pins of the player's own, taken back by the hint
+  EXPECT_FALSE(world.Field().canFinishTurn);
+
+  world.Key(engine::Key::H);
+  world.WaitForHint();
+  const std::vector<int> best = BestGuessNow(world);
+  EXPECT_EQ(world.Guess(), best);
+  EXPECT_TRUE(world.Field().canFinishTurn);  // as if placed: the finish key may be pressed
+  EXPECT_EQ(world.Cycle().Turn, 1);          // the player still submits
+  EXPECT_EQ(world.Cycle().hintsUsed, 1);
+  EXPECT_EQ(world.Prefs().GetInt("HintsUsed"), 1);
+  EXPECT_EQ(SaveGame::FromJson(world.Prefs().GetString(SaveGame::kPreferenceKey))->hintsUsed, 1);
+
+  world.Submit();
+  EXPECT_EQ(world.Cycle().Turn, 2);
+  EXPECT_EQ(world.Cycle().trial[1].TriedCode, (std::vector<std::int32_t>(best.begin(), best.end())));
+
+  // The button does the same; it sits on the board, at least 44 dp each way (3 pixels a dp here).
+  world.Step();
+  ASSERT_TRUE(world.HintButton().Owner().ActiveInHierarchy());
+  const engine::ui::UiRect rect = world.HintButton().GetComponent<engine::ui::RectLayout>()->ScreenRect();
+  EXPECT_GE(rect.width, 44.0f * 3.0f);
+  EXPECT_GE(rect.height, 44.0f * 3.0f);
+  world.Tap({rect.x + 0.5f * rect.width, rect.y + 0.5f * rect.height});
+  world.WaitForHint();
+  EXPECT_EQ(world.Guess(), BestGuessNow(world));
+  EXPECT_EQ(world.Cycle().hintsUsed, 2);
+  EXPECT_EQ(world.Prefs().GetInt("HintsUsed"), 2);
+}
+
+TEST(PlayAidsTest, AWinCountsWithoutAHintOnlyWhenNoneWasTaken) {
+  for (const bool takeHint : {false, true}) {
+    AidsWorld world;
+    world.Open({2, 3, 6});
+    world.SetCode({1, 2});
+    world.Reveal();
+    world.Play({0, 0});
+    if (takeHint) {
+      world.Key(engine::Key::H);
+      world.WaitForHint();
+      world.Submit();
+    }
+    while (!world.Cycle().IsGameOver()) world.Play({1, 2});
+    world.Step(130);
+    EXPECT_EQ(world.Prefs().GetInt("TotalWins"), 1) << takeHint;  // the milestone counters do not care
+    EXPECT_EQ(world.Prefs().GetInt("WinsWithoutHint"), takeHint ? 0 : 1) << takeHint;
+    EXPECT_EQ(world.Prefs().GetInt("HintsUsed"), takeHint ? 1 : 0) << takeHint;
+    EXPECT_FALSE(world.HintButton().Owner().ActiveInHierarchy());  // no hint once the game is over
+    const std::optional<SaveGame> kept =
+        SaveGame::FinishedFromJson(world.Prefs().GetString(SaveGame::kLastFinishedKey));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->hintsUsed, takeHint ? 1 : 0);
+    EXPECT_EQ(kept->saveTurn, world.Cycle().Turn);
+  }
+}
+
+TEST(PlayAidsTest, AHintContinuesWithItsSavedGameAndAnOldSaveHasNone) {
+  AidsWorld world;
+  world.Open({4, 6, 10});
+  world.SetCode({2, 4, 4, 1});
+  world.Reveal();
+  world.Play({0, 0, 1, 1});
+  world.Key(engine::Key::H);
+  world.WaitForHint();
+  world.Key(engine::Key::Escape);
+  world.Prefs().SetInt("ContinueLast", 1);
+  world.Runtime().LoadScene(kBoardSceneIndex);
+  world.Step();
+  EXPECT_EQ(world.Cycle().Turn, 1);
+  EXPECT_EQ(world.Cycle().hintsUsed, 1);
+
+  // The same save as an older version wrote it: no "hintsUsed".
+  SaveGame old = *SaveGame::FromJson(world.Prefs().GetString(SaveGame::kPreferenceKey));
+  old.hintsUsed = 0;
+  ASSERT_EQ(old.ToJson().find("hintsUsed"), std::string::npos);
+  world.Prefs().SetString(SaveGame::kPreferenceKey, old.ToJson());
+  world.Runtime().LoadScene(kBoardSceneIndex);
+  world.Step(2);
+  EXPECT_EQ(world.Cycle().Turn, 1);
+  EXPECT_EQ(world.Cycle().hintsUsed, 0);
+  EXPECT_EQ(world.Aids().CodesLeft(), world.PlainCodesLeft());  // the restored rows are counted too
+}
+
+// The largest board's hardest position: the table's first guess and the clue that leaves the most codes.
+std::vector<std::int32_t> HardestSecret(const CodeSpace& space, Tarvo::Solver::Code first) {
+  std::vector<std::size_t> sizes(64, 0);
+  for (Tarvo::Solver::Code code = 0; code < space.Size(); ++code) ++sizes[space.ScoreKey(first, code)];
+  const auto worst = static_cast<std::uint32_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+  for (Tarvo::Solver::Code code = 0; code < space.Size(); ++code)
+    if (space.ScoreKey(first, code) == worst && code != first) return space.ColoursOf(code);
+  return {};
+}
+
+class StaleHintTest : public testing::TestWithParam<HintSearch::Mode> {};
+
+TEST_P(StaleHintTest, AHintForRowsThatHaveChangedIsThrownAway) {
+  HintSearch::SetPreferredMode(GetParam());
+  AidsWorld world;
+  world.Open({5, 8, 12});
+  const CodeSpace space(5, 8);
+  const Tarvo::Solver::Code first = *Tarvo::Solver::BestGuess(space, {});
+  world.SetCode(HardestSecret(space, first));
+  world.Reveal();
+  const std::vector<std::int32_t> opening = space.ColoursOf(first);
+  world.Play({opening.begin(), opening.end()});
+  world.Step();
+
+  world.PlaceGuess({7, 7, 7, 7, 7});
+  world.TakeLog();
+  world.Aids().RequestHint();  // as the button does; the answer is taken in a later frame
+  ASSERT_TRUE(world.Aids().HintSearching());
+  const std::uint64_t asked = world.Aids().BoardState();
+  world.Cycle().AddTrialToBoard();  // the row changes before the answer is in
+  world.Step(30);
+  EXPECT_NE(world.Aids().BoardState(), asked);
+  EXPECT_TRUE(world.Log().Contains("[PlayAids] The hint under way is for rows that have changed; it is dropped"));
+  EXPECT_FALSE(world.Aids().HintSearching());
+  EXPECT_EQ(world.Guess(), (std::vector<int>{-1, -1, -1, -1, -1}));  // nothing was filled in
+  EXPECT_EQ(world.Cycle().hintsUsed, 0);
+
+  // Asked again, it answers for the rows as they stand.
+  world.Key(engine::Key::H);
+  world.WaitForHint();
+  EXPECT_EQ(world.Guess(), BestGuessNow(world));
+  EXPECT_EQ(world.Cycle().hintsUsed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StaleHintTest, testing::Values(HintSearch::Mode::Thread, HintSearch::Mode::Slices),
+                         [](const testing::TestParamInfo<HintSearch::Mode>& param) {
+                           return param.param == HintSearch::Mode::Thread ? "Thread" : "Slices";
+                         });
+
+// [SECTION] bad input and limits
+
+TEST(PlayAidsTest, ASaveWhoseCluesNoCodeSatisfiesShowsNoCodesAndOffersNoHint) {
+  AidsWorld world;
+  SaveGame game;
+  game.saveCode = {2, 3, 4, 5};
+  game.saveTrial.resize(10);
+  // No 0 and no 1 in the code, then a right colour in the right slot among only 0s and 1s.
+  game.saveTrial[0].TriedCode = {0, 0, 1, 1};
+  game.saveTrial[0].Clues = {CluesState::empty, CluesState::empty, CluesState::empty, CluesState::empty};
+  game.saveTrial[0].ColorMap = {2, 2, 0, 0, 0, 0, 0, 0};
+  game.saveTrial[1].TriedCode = {0, 1, 0, 1};
+  game.saveTrial[1].Clues = {CluesState::correctColorSlot, CluesState::empty, CluesState::empty, CluesState::empty};
+  game.saveTrial[1].ColorMap = {2, 2, 0, 0, 0, 0, 0, 0};
+  game.saveTurn = 2;
+  game.numColors = 6;
+  world.Prefs().SetString(SaveGame::kPreferenceKey, game.ToJson());
+  world.Prefs().SetInt("ContinueLast", 1);
+  world.Open({4, 6, 10});
+  world.Step(2);
+
+  EXPECT_EQ(world.CodesLeftText(), "0 codes left");
+  EXPECT_EQ(world.Aids().CouldBeCode(), (std::vector<bool>{true, false}));
+  EXPECT_FALSE(world.Aids().HintOffered());
+  EXPECT_FALSE(world.HintButton().Owner().ActiveInHierarchy());
+  world.Key(engine::Key::H);
+  world.Step(5);
+  EXPECT_TRUE(world.Log().Contains("[PlayAids] No code agrees with the clues: there is no hint to give"));
+  EXPECT_FALSE(world.Aids().HintSearching());
+  EXPECT_EQ(world.Cycle().hintsUsed, 0);
+  // The game itself goes on as it was.
+  world.Reveal();
+  world.Play({2, 3, 4, 5});
+  EXPECT_TRUE(world.Cycle().IsGameOver());
+}
+
+class LimitsTest : public testing::TestWithParam<BoardSettingsRow> {};
+
+TEST_P(LimitsTest, TheAidsWorkAtTheLimitsOfTheSettings) {
+  const BoardSettingsRow settings = GetParam();
+  AidsWorld world;
+  world.Open(settings);
+  std::vector<std::int32_t> code(static_cast<std::size_t>(settings.codeLength), settings.numColors - 1);
+  world.SetCode(code);
+  world.Reveal();
+  world.Play(std::vector<int>(static_cast<std::size_t>(settings.codeLength), 0));
+  world.Step();
+  EXPECT_EQ(world.Aids().CodesLeft(), world.PlainCodesLeft());
+  // Hints until the code is found: the solver finds it within the rows.
+  while (!world.Cycle().IsGameOver()) {
+    world.Key(engine::Key::H);
+    world.WaitForHint();
+    ASSERT_TRUE(world.Field().canFinishTurn);
+    world.Submit();
+    world.Step();
+  }
+  EXPECT_TRUE(world.Cycle().trial[static_cast<std::size_t>(world.Cycle().Turn - 1)].CorrectCode());
+  EXPECT_EQ(world.Cycle().hintsUsed, world.Cycle().Turn - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, LimitsTest,
+                         testing::Values(BoardSettingsRow{1, 2, 15}, BoardSettingsRow{1, 8, 15},
+                                         BoardSettingsRow{5, 2, 15}, BoardSettingsRow{3, 4, 15}),
+                         [](const testing::TestParamInfo<BoardSettingsRow>& param) {
+                           return std::to_string(param.param.codeLength) + "x" +
+                                  std::to_string(param.param.numColors) + "x" + std::to_string(param.param.numTrials);
+                         });
+
+}  // namespace
