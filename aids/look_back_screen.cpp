@@ -196,15 +196,19 @@ void LookBackScreen::AddLine(int number, const ReviewLine& row) {
       Label(symbol, _pinSymbol(colour), 30.0f, {0.1f, 0.1f, 0.1f}, ui::HorizontalAlignment::Center);
     }
   }
-  // Dark pegs first, then white, as the board lays them; an empty place stays a faint ring.
+  // Dark pegs first, then white, as the board lays them; a place without a peg is a small faint dot.
   const int length = static_cast<int>(row.guess.size());
   for (int p = 0; p < length; ++p) {
     const bool dark = p < row.exact;
     const bool white = !dark && p < row.exact + row.misplaced;
-    ui::Image& peg = Dot(runtime, "Peg " + std::to_string(p), line, kPegsLeft + kPegPitch * static_cast<float>(p),
-                         kPegSize, dark ? pegDark : white ? pegWhite : engine::Color::Clear());
-    peg.outlineColor = {0.0f, 0.0f, 0.0f, dark || white ? 0.35f : 0.2f};
-    peg.outlineWidth = 2.0f;
+    const float size = dark || white ? kPegSize : 0.4f * kPegSize;
+    const float left = kPegsLeft + kPegPitch * static_cast<float>(p) + 0.5f * (kPegSize - size);
+    ui::Image& peg = Dot(runtime, "Peg " + std::to_string(p), line, left, size,
+                         dark ? pegDark : white ? pegWhite : engine::Color(0.0f, 0.0f, 0.0f, 0.18f));
+    if (white) {
+      peg.outlineColor = {0.0f, 0.0f, 0.0f, 0.55f};
+      peg.outlineWidth = 3.0f;
+    }
   }
   SceneObject& codes = Box(runtime, "Codes", line, {0, 0}, {0, 1}, {kCodesLeft, 0.0f}, {kCodesRight, 0.0f});
   Label(codes, std::to_string(row.codesBefore) + " \u2192 " + std::to_string(row.codesAfter), kTextSize, textColour,

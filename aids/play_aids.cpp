@@ -137,9 +137,7 @@ void PlayAids::Refresh(int played) {
 
   if (engine::ui::WorldRichTextLabel* label = codesLeftLabel.Get()) {
     using namespace Tarvo::Localization;
-    const bool show = played > 0;
-    label->Owner().SetActive(show);
-    if (show) {
+    if (played > 0) {
       const TextManager* texts = TextManager::Instance();
       const std::string forms = texts ? texts->GetText(kCodesLeftKey) : std::string(TextManager::kUndefined);
       label->SetText(CountedText(forms, TextManager::GetSelectedLanguage(),
@@ -199,6 +197,12 @@ void PlayAids::Apply(Code guess) {
 // [SECTION] every frame
 
 void PlayAids::PlaceButton() {
+  if (engine::ui::WorldRichTextLabel* label = codesLeftLabel.Get()) {
+    // Once the game is over the count has nothing left to tell, and the end overlay takes its place.
+    const TurnCycleLink* cycle = TurnCycleLink::InPlay();
+    const bool show = *_played > 0 && cycle && !cycle->IsGameOver();
+    if (label->Owner().ActiveSelf() != show) label->Owner().SetActive(show);
+  }
   engine::ui::Button* button = hintButton.Get();
   if (!button) return;
   engine::SceneObject& object = button->Owner();

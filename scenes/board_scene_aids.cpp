@@ -52,7 +52,7 @@ aids::PlayAids& BuildPlayAids(engine::Runtime& runtime, const Look& look, SceneO
   aids.codesLeftLabel = label;
 
   SceneObject& hint = scene_widgets::Box(runtime, "Hint", overlay.Owner(), {0, 0}, {0, 0}, {0, 0}, {200, 140});
-  const scene_widgets::ButtonLook hintLook{.fill = engine::ui::theme::kPrimary,
+  const scene_widgets::ButtonLook hintLook{.fill = kHintButton,
                                            .cornerRadius = engine::ui::theme::kCornerRadius + 6.0f,
                                            .shadow = {.enabled = true},
                                            .text = engine::ui::theme::kTextLight,

@@ -131,14 +131,15 @@ inline constexpr Vec2 kColorButtonSize{120.0f, 120.0f};
 
 // The play aids. The codes-left line sits between row 0 and the guess row; the mark of a guess that could
 // not have been the code right of its pegs; the hint button in the top-right corner, right of the cover's
-// housing: 1.76 × 1.16 units, 70 × 46 dp on a 360 dp wide phone.
+// housing: 1.62 × 1.16 units, 65 × 46 dp on a 360 dp wide phone.
 inline constexpr float kCodesLeftY = -5.16f;
-inline constexpr float kCodesLeftFontSize = 60.0f;  // label pixels of 0.005 units: 12 dp
-inline const Color kCodesLeftText{0.24f, 0.14f, 0.07f};
+inline constexpr float kCodesLeftFontSize = 64.0f;  // label pixels of 0.005 units: 13 dp
+inline const Color kCodesLeftText{0.20f, 0.11f, 0.05f};
 inline constexpr float kMarkX = 3.98f;
 inline constexpr float kMarkRadius = 0.085f;
-inline constexpr Vec2 kHintCornerMin{2.42f, 5.40f};
-inline constexpr Vec2 kHintCornerMax{4.18f, 6.56f};
+inline constexpr Vec2 kHintCornerMin{2.50f, 5.40f};
+inline constexpr Vec2 kHintCornerMax{4.12f, 6.56f};
+inline const Color kHintButton{0.20f, 0.23f, 0.32f};  // the cover's lacquer: a part of the board
 inline constexpr float kHintFontSize = 46.0f;
 inline constexpr float kLookBackTopInset = 170.0f;  // below the banner strip
 inline const Color kLookBackColor{0.98f, 0.97f, 0.95f, 1.0f};

@@ -1,6 +1,8 @@
 // Screenshots of the board scene, drawn by the real renderer in a window (Xvfb or SDL_VIDEODRIVER=offscreen)
 // and played through injected touches: the board at start, mid-game with three rows, a win with the cover
-// open and the message, a loss, and code lengths 1 and 3.
+// open and the message, a loss, and code lengths 1 and 3; the play aids: the codes left after several rows
+// (one of them could not have been the code), a hint filled in, and the look back at a won game in English,
+// German and Russian.
 // Usage: board_screenshots [output folder]   (default: board-screenshots)
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "aids/look_back_screen.h"
+#include "aids/play_aids.h"
 #include "board/color_storage_on_obj.h"
 #include "board/drag_item.h"
 #include "board/game_field_controller.h"
@@ -21,7 +25,9 @@
 #include "engine/ui/gl/ui_overlay.h"
 #include "rules/code_generator.h"
 #include "game/game_cycle.h"
+#include "engine/ui/rect_layout.h"
 #include "scenes/board_scene.h"
+#include "screens/ui_controller.h"
 
 namespace {
 
@@ -35,6 +41,9 @@ struct Shot {
   std::vector<int> placed;                // left in the guess slots, not submitted
   double waitAfter = 0.5;                 // seconds of play after the last move
   int held = -1;                          // a palette pin held over the board when the shot is taken
+  bool hint = false;                      // the hint is asked for (key H) and filled in
+  bool lookBack = false;                  // the end overlay's look back is opened
+  int language = 0;                       // "SELECTED_LANGUAGE"
 };
 
 class Player {
@@ -96,6 +105,12 @@ class Player {
       Drag(ScreenOf(PalettePin(colours[slot])),
            ScreenOf(*GameFieldController::Instance()->GuessSlot(static_cast<int>(slot))));
   }
+  void Key(engine::Key key) {
+    _app.GetRuntime().GetInput().KeyDown(key);
+    Frame();
+    _app.GetRuntime().GetInput().KeyUp(key);
+    Frame();
+  }
   void Submit() {
     Frame();
     Tap(ScreenOf(_app.GetRuntime().FindObjectOfType<WorldClickBtn>()->Owner()));
@@ -144,6 +159,63 @@ int main(int argc, char** argv) {
       {"board-code-1.png", 1, 8, 15, {6}, {{2}, {4}, {1}}, {}, 0.6},
       {"board-drag.png", 5, 8, 12, {3, 0, 5, 5, 1}, {{0, 1, 2, 3, 4}}, {6, 3}, 0.3, 4},
       {"board-code-3.png", 3, 5, 15, {2, 0, 4}, {{0, 1, 2}, {2, 2, 4}, {4, 0, 3}}, {1}, 0.6},
+      {"board-codes-left.png",
+       5,
+       8,
+       12,
+       {3, 0, 5, 5, 1},
+       {{0, 1, 2, 3, 4}, {5, 5, 6, 6, 7}, {7, 7, 2, 2, 2}, {3, 1, 5, 2, 2}},
+       {},
+       0.6},
+      {"board-hint.png", 5, 8, 12, {3, 0, 5, 5, 1}, {{0, 1, 2, 3, 4}, {5, 5, 6, 6, 7}}, {7, 7}, 0.6, -1, true},
+      {"board-look-back-en.png",
+       5,
+       8,
+       12,
+       {3, 0, 5, 5, 1},
+       {{0, 1, 2, 3, 4}, {5, 5, 6, 6, 7}, {7, 7, 2, 2, 2}, {3, 1, 5, 2, 2}, {3, 0, 5, 5, 1}},
+       {},
+       2.6,
+       -1,
+       false,
+       true,
+       0},
+      {"board-look-back-de.png",
+       5,
+       8,
+       12,
+       {3, 0, 5, 5, 1},
+       {{0, 1, 2, 3, 4}, {5, 5, 6, 6, 7}, {7, 7, 2, 2, 2}, {3, 1, 5, 2, 2}, {3, 0, 5, 5, 1}},
+       {},
+       2.6,
+       -1,
+       false,
+       true,
+       1},
+      {"board-look-back-ru.png",
+       5,
+       8,
+       12,
+       {3, 0, 5, 5, 1},
+       {{0, 1, 2, 3, 4}, {5, 5, 6, 6, 7}, {7, 7, 2, 2, 2}, {3, 1, 5, 2, 2}, {3, 0, 5, 5, 1}},
+       {},
+       2.6,
+       -1,
+       false,
+       true,
+       2},
+      {"board-end-overlay-ru.png",
+       4,
+       6,
+       6,
+       {2, 4, 4, 1},
+       {{0, 1, 2, 3}, {4, 4, 5, 5}, {1, 4, 4, 2}, {2, 2, 1, 1}, {3, 4, 4, 1}, {5, 4, 4, 1}},
+       {},
+       2.6,
+       -1,
+       false,
+       false,
+       2},
   };
 
   engine::ApplicationOptions options;
@@ -163,6 +235,7 @@ int main(int argc, char** argv) {
     prefs.SetInt("CodeLength", shot.codeLength);
     prefs.SetInt("NumColors", shot.numColors);
     prefs.SetInt("NumTrials", shot.numTrials);
+    prefs.SetInt("SELECTED_LANGUAGE", shot.language);
     engine::random::Seed(7);
     runtime.LoadScene(kBoardSceneIndex);
     player.Frame();
@@ -175,7 +248,25 @@ int main(int argc, char** argv) {
       player.Submit();
     }
     player.Place(shot.placed);
+    if (shot.hint) {
+      player.Key(engine::Key::H);
+      auto* aids = runtime.FindObjectOfType<aids::PlayAids>();
+      for (int frame = 0; frame < 600 && aids && aids->HintSearching(); ++frame) player.Frame();
+    }
     player.Frames(shot.waitAfter);
+    if (shot.lookBack) {
+      auto* screen = runtime.FindObjectOfType<aids::LookBackScreen>(true);
+      engine::SceneObject* button = nullptr;
+      engine::SceneObject& area = *runtime.FindObjectOfType<UIController>()->ButtonArea;
+      for (int i = 0; i < area.ChildCount(); ++i)
+        if (area.GetChild(i)->Name() == "Look Back Button") button = area.GetChild(i);
+      if (button) {
+        const engine::ui::UiRect rect = button->GetComponent<engine::ui::RectLayout>()->ScreenRect();
+        player.Tap({rect.x + 0.5f * rect.width, rect.y + 0.5f * rect.height});
+      }
+      for (int frame = 0; frame < 600 && screen && !screen->SolverDone(); ++frame) player.Frame();
+      player.Frames(0.3);
+    }
     if (shot.held >= 0) {
       const engine::Vec2 from = player.ScreenOf(player.PalettePin(shot.held));
       const engine::Vec2 over = player.ScreenOf(*GameFieldController::Instance()->GuessSlot(2));
