@@ -1,9 +1,13 @@
 #include "aids/look_back_screen.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <string>
 
 #include "aids/hint_search.h"
+#include "board/pin_symbol.h"
+#include "engine/render/texture.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/preference_store.h"
@@ -80,6 +84,19 @@ ui::Image& Dot(engine::Runtime& runtime, const std::string& name, SceneObject& l
   image.cornerRadius = 0.5f * size;
   image.raycastTarget = false;
   return image;
+}
+
+// The symbol of a colour index as a white sprite with its shape in the alpha, made once per colour and screen.
+engine::TextureRef SymbolSprite(std::vector<engine::TextureRef>& sprites, int index) {
+  sprites.resize(PinSymbol::kShapeCount);
+  engine::TextureRef& sprite = sprites[static_cast<std::size_t>(index)];
+  if (!sprite) {
+    constexpr int kSize = 64;
+    std::vector<std::uint8_t> rgba;
+    for (std::uint8_t alpha : PinSymbol::Coverage(index, kSize)) rgba.insert(rgba.end(), {255, 255, 255, alpha});
+    sprite = engine::Texture::Create(kSize, kSize, engine::TextureFormat::RGBA8, rgba);
+  }
+  return sprite;
 }
 
 }  // namespace
@@ -181,7 +198,7 @@ void LookBackScreen::AddLine(int number, const ReviewLine& row) {
   SceneObject& numberBox = Box(runtime, "Number", line, {0, 0}, {0, 1}, {0.0f, 0.0f}, {kNumberRight, 0.0f});
   Label(numberBox, std::to_string(number), kTextSize, textColour, ui::HorizontalAlignment::Right);
 
-  const bool symbols = _pinSymbol && engine::Prefs().GetInt(kPinSymbolsKey) == 1;
+  const bool symbols = PinSymbol::Shown();
   for (std::size_t slot = 0; slot < row.guess.size(); ++slot) {
     const std::int32_t colour = row.guess[slot];
     const engine::Color fill = colour >= 0 && static_cast<std::size_t>(colour) < pinColours.size()
@@ -191,9 +208,15 @@ void LookBackScreen::AddLine(int number, const ReviewLine& row) {
                          kPinsLeft + kPinPitch * static_cast<float>(slot), kPinSize, fill);
     pin.outlineColor = {0.0f, 0.0f, 0.0f, 0.25f};
     pin.outlineWidth = 2.0f;
-    if (symbols) {
-      SceneObject& symbol = Box(runtime, "Symbol", pin.Owner(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-      Label(symbol, _pinSymbol(colour), 30.0f, {0.1f, 0.1f, 0.1f}, ui::HorizontalAlignment::Center);
+    if (symbols && colour >= 0 && colour < PinSymbol::kShapeCount) {
+      // As on the board: about 0.63 of the head's radius.
+      const float half = 0.315f * kPinSize;
+      SceneObject& symbol = Box(runtime, "Symbol", pin.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-half, -half}, {half, half});
+      auto& print = symbol.AddComponent<ui::Image>();
+      print.sprite = SymbolSprite(*_sprites, colour);
+      print.color = static_cast<std::size_t>(colour) < pinInks.size() ? pinInks[static_cast<std::size_t>(colour)]
+                                                                      : engine::Color(0.05f, 0.05f, 0.06f);
+      print.raycastTarget = false;
     }
   }
   // Dark pegs first, then white, as the board lays them; a place without a peg is a small faint dot.

@@ -17,6 +17,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/texture.h"
 
 namespace aids {
 
@@ -24,19 +25,14 @@ class HintSearch;
 
 class LookBackScreen : public engine::ComponentOf<LookBackScreen> {
  public:
-  static constexpr const char* kPinSymbolsKey = "PinSymbols";  // the setting that puts symbols on pins
-
   engine::Ref<engine::SceneObject> panel;    // shown while open
   engine::Ref<engine::SceneObject> content;  // the scrolled content (a VerticalLayout): the lines go here
   std::vector<engine::Color> pinColours;     // by colour index
+  std::vector<engine::Color> pinInks;        // by colour index: the ink of its symbol (while "PinSymbols" is on)
   engine::Color pegDark{0.07f, 0.07f, 0.09f};
   engine::Color pegWhite{0.95f, 0.95f, 0.92f};
   engine::Color markColour{0.35f, 0.37f, 0.45f};
   engine::Color textColour{0.1f, 0.1f, 0.12f};
-
-  // The symbol drawn on a pin of a colour while "PinSymbols" is on; set by whatever draws the symbols on
-  // the board, so the look back shows the same ones. Without it the pins show their colours alone.
-  static void SetPinSymbol(std::string (*symbol)(int colour)) { _pinSymbol = symbol; }
 
   bool Open();   // reads "LastFinishedGame" and shows it; false (and a line saying so) when there is none
   void Close();  // hides the panel
@@ -59,12 +55,12 @@ class LookBackScreen : public engine::ComponentOf<LookBackScreen> {
   void AddNote(const std::string& text, bool withMark);
   engine::SceneObject& NewLine(const std::string& name, float height);
 
-  static inline std::string (*_pinSymbol)(int colour) = nullptr;
   engine::Fresh<std::optional<GameReview>> _review;
   engine::Fresh<std::vector<ReviewLine>> _solverLines;
   engine::Fresh<std::vector<Tarvo::Solver::Row>> _solverRows;
   engine::Fresh<bool> _solverDone{false};
   engine::Fresh<std::shared_ptr<HintSearch>> _search;
+  engine::Fresh<std::vector<engine::TextureRef>> _sprites;  // the pins' symbols, by colour index
 };
 
 }  // namespace aids

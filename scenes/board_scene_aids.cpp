@@ -93,6 +93,8 @@ aids::LookBackScreen& BuildLookBack(engine::Runtime& runtime, UIController& over
   screen.panel = panel;
   screen.content = content;
   screen.pinColours.assign(kValidColors.begin(), kValidColors.end());
+  for (const engine::Color colour : kValidColors)
+    screen.pinInks.push_back(Luminance(colour) > kSymbolInkSwitch ? kSymbolDarkInk : kSymbolLightInk);
   screen.pegDark = kPegDark;
   screen.pegWhite = kPegWhite;
   screen.textColour = ui::theme::kTextDark;

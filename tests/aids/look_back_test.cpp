@@ -131,6 +131,29 @@ TEST(LookBackTest, MarksTheRowsThatCouldNotHaveBeenTheCodeAndFitsInEveryLanguage
   }
 }
 
+TEST(LookBackTest, PinsCarryTheirSymbolsWhileTheyAreOn) {
+  AidsWorld world;
+  world.Open({3, 4, 8});
+  world.SetCode({0, 1, 2});
+  world.Reveal();
+  world.Play({3, 2, 0});
+  world.Play({0, 1, 2});
+  world.Step(130);
+  for (const bool on : {false, true}) {
+    world.Prefs().SetInt("PinSymbols", on ? 1 : 0);
+    world.LookBack().Open();
+    world.Step();
+    engine::SceneObject& first = *Lines(world)[2];
+    for (int slot = 0; slot < 3; ++slot) {
+      engine::SceneObject* symbol = Child(*Child(first, "Pin " + std::to_string(slot)), "Symbol");
+      EXPECT_EQ(symbol != nullptr, on) << slot;
+      if (symbol) {
+        EXPECT_NE(symbol->GetComponent<engine::ui::Image>()->sprite, nullptr);
+      }
+    }
+  }
+}
+
 TEST(LookBackTest, WithNoFinishedGameKeptItSaysSo) {
   AidsWorld world;
   world.Open({4, 6, 10});
