@@ -1,6 +1,7 @@
 #include "engine/ui/text_label.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/assert.h"
 #include "engine/core/scene_object.h"
@@ -50,24 +51,38 @@ const TextLabel::Cache& TextLabel::Ensure(const UiFrame& frame, FontLibrary& fon
   settings.boxSize = frame.rect.Size();
   cache.layout = LayOutText(fonts, cache.styled, settings);
   cache.drawnSize = fontSize;
-  if (enableAutoSizing && !cache.layout.fits && fontSizeMin < fontSize) {
-    // The largest whole reference size that fits; the smallest allowed one when none does.
-    int lo = static_cast<int>(std::ceil(fontSizeMin));
-    int hi = static_cast<int>(std::ceil(fontSize)) - 1;
-    int best = lo;
-    while (lo <= hi) {
-      const int mid = (lo + hi) / 2;
-      settings.fontSize = static_cast<float>(mid);
-      if (LayOutText(fonts, cache.styled, settings).fits) {
-        best = mid;
-        lo = mid + 1;
-      } else {
-        hi = mid - 1;
+  // Shrinking is for a text that leaves its box, and for one whose word had to be broken inside: a narrow
+  // button shows a long word smaller rather than split ("Rück|blick").
+  const auto whole = [](const TextLayout& layout) { return layout.fits && !layout.brokeWord; };
+  if (enableAutoSizing && !whole(cache.layout) && fontSizeMin < fontSize) {
+    // The largest whole reference size that fits without breaking a word; else the largest that fits; else
+    // the smallest allowed one.
+    const int smallest = static_cast<int>(std::ceil(fontSizeMin));
+    const int largest = static_cast<int>(std::ceil(fontSize)) - 1;
+    const auto search = [&](auto good) -> std::optional<int> {
+      int lo = smallest;
+      int hi = largest;
+      std::optional<int> best;
+      while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        settings.fontSize = static_cast<float>(mid);
+        if (good(LayOutText(fonts, cache.styled, settings))) {
+          best = mid;
+          lo = mid + 1;
+        } else {
+          hi = mid - 1;
+        }
       }
+      return best;
+    };
+    std::optional<int> best = search(whole);
+    if (!best && !cache.layout.fits) best = search([](const TextLayout& layout) { return layout.fits; }).value_or(smallest);
+    // With no size that keeps every word whole, a text that fits at its own size stays as it was laid out.
+    if (best) {
+      settings.fontSize = static_cast<float>(*best);
+      cache.layout = LayOutText(fonts, cache.styled, settings);
+      cache.drawnSize = settings.fontSize;
     }
-    settings.fontSize = static_cast<float>(best);
-    cache.layout = LayOutText(fonts, cache.styled, settings);
-    cache.drawnSize = settings.fontSize;
   }
   // Laying out may have rasterised glyphs into the atlas; a reset there makes the layout stale at once.
   cache.key = key;

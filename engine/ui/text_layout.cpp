@@ -61,6 +61,7 @@ TextLayout LayOutText(FontLibrary& fonts, const StyledText& text, const TextLayo
   std::vector<Line> lines;
   std::size_t lineStart = 0;
   std::ptrdiff_t lastBreak = -1;  // a blank inside the current line
+  bool brokeWord = false;
   float pen = 0.0f;
   for (std::size_t i = 0; i < items.size(); ++i) {
     Item& item = items[i];
@@ -90,6 +91,7 @@ TextLayout LayOutText(FontLibrary& fonts, const StyledText& text, const TextLayo
         continue;
       }
       lines.push_back({lineStart, i});
+      brokeWord = true;
       lineStart = i;
       lastBreak = -1;
       item.x = 0.0f;
@@ -174,6 +176,7 @@ TextLayout LayOutText(FontLibrary& fonts, const StyledText& text, const TextLayo
     }
   }
   layout.fits = layout.height <= boxH + 0.5f && layout.width <= boxW + 0.5f;
+  layout.brokeWord = brokeWord;
   return layout;
 }
 

@@ -43,6 +43,7 @@ struct TextLayout {
   float height = 0.0f;                // top of the first line to the bottom of the last
   int lineCount = 0;                  // lines after wrapping
   bool fits = true;                   // the text lies wholly inside the box
+  bool brokeWord = false;             // wrapping had to break a word longer than the line inside it
   std::uint32_t atlasGeneration = 0;  // the atlas generation the regions belong to
 };
 

@@ -154,6 +154,32 @@ TEST_F(LabelTest, AutoSizingShrinksUntilTheTextFits) {
   EXPECT_FALSE(shrinking.TextFits());
 }
 
+TEST_F(LabelTest, AutoSizingShrinksAWordRatherThanBreakIt) {
+  // One word that fits the height on two lines at 60 but the width only at a smaller size.
+  auto& fixed = Label("Rückblick", {180, 200}, 60.0f);
+  EXPECT_TRUE(fixed.TextFits());
+  EXPECT_GE(fixed.LineCount(), 2);  // broken between letters
+  EXPECT_TRUE(fixed.CurrentLayout().brokeWord);
+  auto& shrinking = Label("Rückblick", {180, 200}, 60.0f);
+  shrinking.enableAutoSizing = true;
+  shrinking.fontSizeMin = 12.0f;
+  EXPECT_EQ(shrinking.LineCount(), 1);
+  EXPECT_FALSE(shrinking.CurrentLayout().brokeWord);
+  EXPECT_LT(shrinking.DrawnFontSize(), 60.0f);
+  // Words that each fit still wrap at the blank, at the full size.
+  auto& twoWords = Label("Play again", {180, 200}, 40.0f);
+  twoWords.enableAutoSizing = true;
+  twoWords.fontSizeMin = 12.0f;
+  EXPECT_EQ(twoWords.DrawnFontSize(), 40.0f);
+  EXPECT_EQ(twoWords.LineCount(), 2);
+  // When even the smallest size must break the word, a text that fits as laid out stays as it was.
+  auto& hopeless = Label("Unbreakablewordthatneverfits", {60, 400}, 30.0f);
+  hopeless.enableAutoSizing = true;
+  hopeless.fontSizeMin = 20.0f;
+  EXPECT_EQ(hopeless.DrawnFontSize(), 30.0f);
+  EXPECT_TRUE(hopeless.TextFits());
+}
+
 TEST_F(LabelTest, TwoLinksHitTestEachAndNothingBetweenThem) {
   auto& label = Label("<link=\"first\">First</link> and then <link=\"second\">Second</link>", {1000, 100});
   const TextLayout& layout = label.CurrentLayout();

@@ -188,6 +188,12 @@ TEST(BoardLabelsTest, EveryLabelCarriesOneLabelComponentAndFitsInEveryLanguage) 
       for (engine::ui::TextLabel* label : labels) {
         EXPECT_NE(label->Text(), "Undefined") << label->Owner().Name() << " in language " << language;
         EXPECT_TRUE(label->TextFits()) << label->Owner().Name() << " in language " << language << ": " << label->Text();
+        // A button's label breaks between words, never inside one ("Отправ|ить").
+        if (label->Owner().Name() == "Label") {
+          const auto words = std::count(label->Text().begin(), label->Text().end(), ' ') + 1;
+          EXPECT_LE(label->LineCount(), words) << label->Owner().Parent()->Name() << " in language " << language
+                                               << ": " << label->Text();
+        }
       }
     }
   }
