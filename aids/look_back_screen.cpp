@@ -206,8 +206,8 @@ void LookBackScreen::AddLine(int number, const ReviewLine& row) {
                                    : engine::Color(0.55f, 0.55f, 0.56f);
     ui::Image& pin = Dot(runtime, "Pin " + std::to_string(slot), line,
                          kPinsLeft + kPinPitch * static_cast<float>(slot), kPinSize, fill);
-    pin.outlineColor = {0.0f, 0.0f, 0.0f, 0.25f};
-    pin.outlineWidth = 2.0f;
+    pin.outlineColor = {0.0f, 0.0f, 0.0f, 0.4f};  // a white pin on the light card needs its rim
+    pin.outlineWidth = 3.0f;
     if (symbols && colour >= 0 && colour < PinSymbol::kShapeCount) {
       // As on the board: about 0.63 of the head's radius.
       const float half = 0.315f * kPinSize;

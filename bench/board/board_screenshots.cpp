@@ -44,6 +44,7 @@ struct Shot {
   bool hint = false;                      // the hint is asked for (key H) and filled in
   bool lookBack = false;                  // the end overlay's look back is opened
   int language = 0;                       // "SELECTED_LANGUAGE"
+  bool symbols = false;                   // "PinSymbols"
 };
 
 class Player {
@@ -204,6 +205,19 @@ int main(int argc, char** argv) {
        false,
        true,
        2},
+      {"board-look-back-symbols.png",
+       4,
+       6,
+       8,
+       {2, 4, 4, 1},
+       {{0, 1, 2, 3}, {4, 4, 5, 5}, {1, 4, 4, 2}, {2, 4, 4, 1}},
+       {},
+       2.6,
+       -1,
+       false,
+       true,
+       0,
+       true},
       {"board-end-overlay-ru.png",
        4,
        6,
@@ -236,6 +250,7 @@ int main(int argc, char** argv) {
     prefs.SetInt("NumColors", shot.numColors);
     prefs.SetInt("NumTrials", shot.numTrials);
     prefs.SetInt("SELECTED_LANGUAGE", shot.language);
+    prefs.SetInt("PinSymbols", shot.symbols ? 1 : 0);
     engine::random::Seed(7);
     runtime.LoadScene(kBoardSceneIndex);
     player.Frame();
