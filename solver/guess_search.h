@@ -77,7 +77,6 @@ class GuessSearch {
   std::uint32_t _usedColours = 0;  // bit c: some row's guess holds colour c
   bool _everyColourUsed = false;
   std::vector<Symmetry> _symmetries;   // without the identity
-  std::size_t _bestParts = 0;          // the most parts any guess can make here
   std::int64_t _bestPossibleCost = 0;  // no guess scores lower
 
   Phase _phase = Phase::Scan;
