@@ -73,6 +73,8 @@ void StatisticsPanel::AskReset() {
   if (IsAsking()) return;
   // Modal for the keyboard as for touches: the backdrop takes the touches, and the card's own widgets leave
   // the focus order (a widget that is not interactable is never focused) until the question closes.
+  engine::ui::UiSystem& ui = GetRuntime().GetSystem<engine::ui::UiSystem>();
+  _asker = engine::Ref<engine::ui::Selectable>(ui.Focused());
   std::vector<engine::Ref<engine::ui::Selectable>> resting;
   if (engine::SceneObject* holder = card.Get())
     for (engine::ui::Selectable* widget : holder->GetComponentsInChildren<engine::ui::Selectable>()) {
@@ -82,7 +84,6 @@ void StatisticsPanel::AskReset() {
     }
   _resting = std::move(resting);
   if (engine::SceneObject* question = confirmation.Get()) question->SetActive(true);
-  engine::ui::UiSystem& ui = GetRuntime().GetSystem<engine::ui::UiSystem>();
   if (engine::ui::Button* cancel = cancelButton.Get()) ui.SetFocus(cancel, ui.IsFocusVisible());
 }
 
@@ -104,5 +105,7 @@ void StatisticsPanel::CloseQuestion() {
     if (engine::ui::Selectable* live = widget.Get()) live->interactable = true;
   _resting->clear();
   engine::ui::UiSystem& ui = GetRuntime().GetSystem<engine::ui::UiSystem>();
-  ui.SetFocus(nullptr);
+  engine::ui::Selectable* asker = _asker->Get();
+  ui.SetFocus(asker && asker->IsInteractable() ? asker : nullptr, ui.IsFocusVisible());
+  _asker->Reset();
 }

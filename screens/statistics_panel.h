@@ -3,7 +3,8 @@
 // for today's date) into its figures and its guess-distribution chart: one bar per row count, won games by the
 // rows they used, the longest bar as wide as the track, the bar of the last game won highlighted. Its reset asks
 // first in a modal confirmation: while it is open nothing else of the card takes a touch or the keyboard focus,
-// and only its two buttons (or Escape, which cancels, see LandingController::OnFrame) close it. Confirmed, the
+// and only its two buttons (or Escape, which cancels, see LandingController::OnFrame) close it; the focus then goes
+// back to the widget that had it when the question opened (the reset button). Confirmed, the
 // reset clears the panel's counters only (GameStatistics::Reset).
 #pragma once
 
@@ -54,4 +55,5 @@ class StatisticsPanel : public engine::ComponentOf<StatisticsPanel> {
   void CloseQuestion();
   engine::Fresh<GameStatistics::Panel> _shown{};
   engine::Fresh<std::vector<engine::Ref<engine::ui::Selectable>>> _resting{};  // turned off by AskReset
+  engine::Fresh<engine::Ref<engine::ui::Selectable>> _asker{};  // focused when the question opened: focused again after
 };

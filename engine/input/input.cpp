@@ -169,6 +169,12 @@ bool Input::IsClaimed(int fingerId) const {
   return false;
 }
 
+void Input::ClaimKeys() {
+  std::fill(std::begin(_down), std::end(_down), false);
+  std::fill(std::begin(_up), std::end(_up), false);
+  _downOrder.clear();
+}
+
 bool Input::GetKeyDown(Key key) const { return _down[static_cast<std::size_t>(key)]; }
 bool Input::GetKey(Key key) const { return _held[static_cast<std::size_t>(key)]; }
 bool Input::GetKeyUp(Key key) const { return _up[static_cast<std::size_t>(key)]; }

@@ -55,6 +55,9 @@ class Input {
   const std::vector<Key>& KeysDown() const { return _downOrder; }  // keys that went down this frame, in order
   bool GetKey(Key key) const;       // is held
   bool GetKeyUp(Key key) const;     // went up during this frame
+  // This frame's keys were used by a modal surface (a dialog): for the rest of the frame no key went down or up
+  // (GetKeyDown, KeysDown, GetKeyUp); what is held stays held.
+  void ClaimKeys();
   glm::vec2 PointerPosition() const { return _pointer; }  // last known pointer position
   float WheelDelta() const { return _wheel; }              // wheel steps during this frame
 

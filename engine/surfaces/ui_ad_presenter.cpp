@@ -172,6 +172,7 @@ void UiAdPresenter::ShowInterstitial(const InterstitialView& view) {
   const ScreenRect screen = AdLayout::FullScreen();
   SceneObject& surface = b.Box("Interstitial " + view.placement, root, screen, screen);
   _interstitial = surface;
+  _runtime.GetSystem<ui::UiSystem>().OpenModal(surface);   // Enter or Space closes it, as a tap does
   ui::Image& backdrop = b.Shape(surface, Shade(view.campaign.background, 0.55f), 0, true);
   backdrop.useGradient = true;
   backdrop.gradientTop = Shade(view.campaign.background, 1.6f);
@@ -221,6 +222,7 @@ void UiAdPresenter::ShowConsentDialog(const ConsentDialogView& view) {
   SceneObject& dialog = b.Box("ConsentDialog", root, screen, screen);
   _dialog = dialog;
   b.Shape(dialog, {0.02f, 0.03f, 0.08f, 0.62f}, 0, true);   // the dim blocks the whole screen: modal
+  _runtime.GetSystem<ui::UiSystem>().OpenModal(dialog);       // for the keyboard too: the focus is its own
 
   const ScreenRect panel = rects.panel;
   SceneObject& card = b.Box("Card", dialog, screen, panel);

@@ -1,7 +1,9 @@
 // UiAdPresenter: draws the advertising service's surfaces with the UI toolkit, on a canvas of its own above every
 // other (sortOrder kSortOrder) that survives scene loads. The banner and the full-screen advert are house adverts
 // (the campaign's name and a row of its pins); the consent dialog is a modal card over a dimmed screen. Taps reach
-// the service through the toolkit's buttons, and the full-screen surfaces block everything under them.
+// the service through the toolkit's buttons, and the full-screen surfaces block everything under them, for the
+// keyboard too (ui::UiSystem::OpenModal): Tab and the arrows move among their own buttons only, Enter or Space
+// presses the focused one, and no key reaches the game while they are up.
 //
 // The toolkit's canvas is used at one screen pixel per unit, so that every surface sits exactly where AdLayout
 // puts it; sizes are density pixels converted by AdLayout::DpToPixels.

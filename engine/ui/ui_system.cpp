@@ -78,6 +78,13 @@ void UiSystem::Collect(Runtime& runtime, Pass pass) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* canvas : canvases) Visit(canvas->Owner(), {}, canvas->ScreenRect(), 1.0f, nullptr, pass);
+  // Under a modal surface only its own widgets take the focus.
+  PruneModals();
+  if (const SceneObject* modal = ActiveModal())
+    std::erase_if(_focusables, [&](const Focusable& entry) {
+      const Selectable* selectable = entry.selectable.Get();
+      return !selectable || !InModal(*modal, *selectable);
+    });
   if (_walk % 600 == 0) std::erase_if(_nodes, [this](const auto& entry) { return entry.second.seen + 600 < _walk; });
 }
 
@@ -146,6 +153,7 @@ bool UiSystem::IsPointerOverUi(Vec2 screenPoint) const {
 
 void UiSystem::OnInput(Runtime& runtime) {
   Collect(runtime, Pass::Layout);
+  EnterModal();
   HandlePointer(runtime);
   HandleHover(runtime);
   HandleWheel(runtime);
@@ -299,7 +307,13 @@ void UiSystem::HandleWheel(Runtime& runtime) {
 
 Selectable* UiSystem::Focused() const {
   Selectable* focused = _focused.Get();
-  return focused && focused->IsInteractable() ? focused : nullptr;
+  if (!focused || !focused->IsInteractable()) return nullptr;
+  // Behind an open modal surface nothing has the keyboard.
+  if (!_modals.empty())
+    if (const SceneObject* top = _modals.back().surface.Get();
+        top && top->ActiveInHierarchy() && !top->IsMarkedForRemoval() && !InModal(*top, *focused))
+      return nullptr;
+  return focused;
 }
 
 void UiSystem::SetFocus(Selectable* selectable, bool showRing) {
@@ -389,8 +403,58 @@ void UiSystem::MoveFocusSpatially(Vec2 direction) {
     _focusVisible = true;
 }
 
+void UiSystem::OpenModal(SceneObject& surface) {
+  std::erase_if(_modals, [&](const Modal& modal) { return modal.surface.Get() == &surface; });
+  _modals.push_back({Ref<SceneObject>(surface), _focused, false});
+}
+
+SceneObject* UiSystem::ActiveModal() {
+  PruneModals();
+  return _modals.empty() ? nullptr : _modals.back().surface.Get();
+}
+
+bool UiSystem::InModal(const SceneObject& surface, const Selectable& selectable) const {
+  for (const SceneObject* o = &selectable.Owner(); o; o = o->Parent())
+    if (o == &surface) return true;
+  return false;
+}
+
+void UiSystem::PruneModals() {
+  while (!_modals.empty()) {
+    const SceneObject* top = _modals.back().surface.Get();
+    if (top && top->ActiveInHierarchy() && !top->IsMarkedForRemoval()) break;
+    // The top one went: the focus goes back to where it was (the ring as the keyboard left it).
+    const Modal closed = _modals.back();
+    _modals.pop_back();
+    if (closed.entered) {
+      Selectable* before = closed.before.Get();
+      const bool usable = before && before->IsInteractable() && !before->Owner().IsMarkedForRemoval();
+      if (usable && (_modals.empty() || InModal(*_modals.back().surface, *before)))
+        SetFocus(before, _focusVisible);
+      else
+        SetFocus(nullptr);
+    }
+  }
+}
+
+void UiSystem::EnterModal() {
+  if (!ActiveModal() || _modals.back().entered) return;
+  Modal& modal = _modals.back();
+  if (_focusables.empty()) return;  // not laid out yet
+  modal.entered = true;
+  SetFocus(_focusables.front().selectable.Get(), _focusVisible);
+}
+
 void UiSystem::HandleKeys(Runtime& runtime) {
-  const Input& input = runtime.GetInput();
+  Input& input = runtime.GetInput();
+  const SceneObject* modal = ActiveModal();
+  struct ClaimAtEnd {
+    Input& input;
+    bool claim;
+    ~ClaimAtEnd() {
+      if (claim) input.ClaimKeys();   // the keys were the modal surface's: nothing behind it sees them
+    }
+  } claimAtEnd{input, modal != nullptr};
   const bool shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
   if (input.GetKeyDown(Key::Tab)) MoveFocusInOrder(shift ? -1 : 1);
 
@@ -447,6 +511,7 @@ void UiSystem::OnSceneLoaded(Runtime& runtime, int scene) {
   _hovered.Reset();
   _focused.Reset();
   _focusVisible = false;
+  for (Modal& modal : _modals) modal.entered = false;  // a surface that outlives the scene takes the focus again
 }
 
 // [SECTION] drawing

@@ -7,7 +7,8 @@
 // starts on a widget inside a scroll list and moves further than a few pixels becomes a scroll, unless the
 // widget keeps drags (a slider). Hover follows Input::PointerPosition(). Keyboard: Tab / Shift+Tab move the
 // focus in tree order, the arrows move it spatially (a focused slider takes Left/Right), Enter and Space
-// activate; the focus ring shows once the keyboard was used and hides on the next touch.
+// activate; the focus ring shows once the keyboard was used and hides on the next touch. A modal surface
+// (OpenModal) keeps the keyboard to itself while it is shown.
 //
 // Render phase: builds one draw list, world labels first, then canvases by sortOrder, each tree in child
 // order (later children on top), and the focus ring last, and hands it to the backend that registered with
@@ -51,6 +52,14 @@ class UiSystem : public RuntimeSystem {
   void SetFocus(Selectable* selectable, bool showRing = true);  // nullptr clears it
   std::vector<Selectable*> FocusOrder() const;                  // focusable widgets in Tab order (from the last layout)
   bool IsPointerOverUi(Vec2 screenPoint) const;                 // a blocking element is there (last layout)
+
+  // A modal surface (a dialog over everything): while it is active and not removed, Tab, the arrows, Enter and
+  // Space reach only the widgets inside it, and the frame's keys go no further (Input::ClaimKeys), so nothing
+  // behind it reacts to the keyboard. Once it is laid out the focus moves to its first widget (the ring shows if
+  // the keyboard was in use); when it is hidden or removed the focus returns to the widget focused before it
+  // opened. The last one opened is on top. Its blocking Image keeps touches from what lies behind.
+  void OpenModal(SceneObject& surface);
+  SceneObject* ActiveModal();                                   // the one on top, or nullptr
   Component* HitTest(Vec2 screenPoint) const;                   // the topmost blocking element there, or nullptr
 
   // Active canvases and world labels join and leave here (their OnEnable/OnDisable), so the frame never
@@ -108,6 +117,14 @@ class UiSystem : public RuntimeSystem {
   void HandleHover(Runtime& runtime);
   void HandleWheel(Runtime& runtime);
   void HandleKeys(Runtime& runtime);
+  struct Modal {
+    Ref<SceneObject> surface;
+    Ref<Selectable> before;  // focused when it opened
+    bool entered = false;    // the focus went into it
+  };
+  bool InModal(const SceneObject& surface, const Selectable& selectable) const;
+  void PruneModals();
+  void EnterModal();
   void MoveFocusInOrder(int direction);
   void MoveFocusSpatially(Vec2 direction);
   void FocusChanged();
@@ -118,6 +135,7 @@ class UiSystem : public RuntimeSystem {
   std::vector<Focusable> _focusables;
   std::vector<Press> _presses;
   std::vector<Ref<ScrollList>> _scrollLists;
+  std::vector<Modal> _modals;  // open ones, the top one last
   Ref<Component> _hovered;
   Ref<Selectable> _focused;
   bool _focusVisible = false;

@@ -103,6 +103,39 @@ TEST_F(UiPresentersTest, TheFullScreenAdvertUpdatesOnlyItsCountdownAndClosesOnAT
   EXPECT_EQ(gameClicks, 0);
 }
 
+TEST_F(UiPresentersTest, TheFullScreenAdvertKeepsTheKeysFromTheGameAndClosesOnEnter) {
+  Ads().AnswerConsent(true);
+  Ads().CreatePlacement("Full", ads::PlacementKind::FullScreen);
+  Ads().StartAutoReload("Full");
+  test::RunFrames(runtime, 1);
+  auto& ui = runtime.GetSystem<ui::UiSystem>();
+  ui::Button* game = runtime.FindObject("BigButton")->GetComponent<ui::Button>();
+  ui.SetFocus(game);
+  ASSERT_TRUE(Ads().ShowPlacement("Full"));
+  test::RunFrames(runtime, 1);
+  EXPECT_NE(ui.Focused(), game);
+  ASSERT_NE(ui.Focused(), nullptr);
+  auto press = [&](Key key) {
+    runtime.GetInput().KeyDown(key);
+    test::RunFrames(runtime, 1);
+    const bool seen = runtime.GetInput().GetKeyDown(key);   // what a game component of this frame would see
+    runtime.GetInput().KeyUp(key);
+    test::RunFrames(runtime, 1);
+    return seen;
+  };
+  EXPECT_FALSE(press(Key::Tab));
+  EXPECT_FALSE(press(Key::Num3));
+  EXPECT_FALSE(press(Key::Escape));
+  EXPECT_EQ(Ads().ShowingInterstitial(), "Full");
+  EXPECT_FALSE(press(Key::Return));
+  EXPECT_EQ(Ads().ShowingInterstitial(), "");
+  EXPECT_EQ(gameClicks, 0);
+  EXPECT_EQ(ui.Focused(), game);   // back where it was
+  EXPECT_TRUE(press(Key::Num3));   // the advert gone, the game has its keys again
+  EXPECT_TRUE(press(Key::Return));
+  EXPECT_EQ(gameClicks, 1);
+}
+
 TEST_F(UiPresentersTest, TheBannerSitsInTheTopStripAndStaysAcrossScenes) {
   Ads().AnswerConsent(false);
   Ads().CreatePlacement("Top", ads::PlacementKind::AutoSizeBanner);

@@ -159,11 +159,18 @@ TEST_F(DailyStatisticsMenuTest, TheResetAsksInAModalQuestionAndClearsThePanelsCo
     if (Ui().Focused()) reached.insert(Ui().Focused()->Owner().Name());
   }
   EXPECT_EQ(reached, (std::set<std::string>{"StatsResetCancel", "StatsResetConfirm"}));
-  // Escape answers the question (cancel) and leaves the panel open; nothing was reset.
+  for (engine::Key key : {engine::Key::Num1, engine::Key::Num8, engine::Key::Backspace, engine::Key::S})
+    Key(key);
+  EXPECT_TRUE(Panel().IsAsking());
+  // Escape answers the question (cancel) and leaves the panel open; nothing was reset, and the focus is back on
+  // the button that asked.
   Key(engine::Key::Escape);
   EXPECT_FALSE(Panel().IsAsking());
   EXPECT_TRUE(Find("StatisticsHolder").ActiveSelf());
   EXPECT_EQ(Label("StatsPlayedValue"), "2");
+  ASSERT_NE(Ui().Focused(), nullptr);
+  EXPECT_EQ(Ui().Focused()->Owner().Name(), "StatsReset");
+  EXPECT_TRUE(Ui().IsFocusVisible());
 
   Tap("StatsReset");
   Tap("StatsResetConfirm");
