@@ -23,7 +23,23 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
       break
     fi
   done
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+  if [ -n "$xvfb_pid" ]; then
+    # Up when its socket is there; gone early when it exits (a display number in use, a missing library).
+    for _ in $(seq 100); do
+      [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ ! -e "/tmp/.X11-unix/X${DISPLAY#:}" ]; then
+      if kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "test: the Xvfb started on $DISPLAY was not up within 10 s; the rendered tests need it." >&2
+      else
+        echo "test: the Xvfb started on $DISPLAY exited before it was up; the rendered tests need it." >&2
+      fi
+      echo "test: check that Xvfb runs (Xvfb $DISPLAY -screen 0 1280x1024x24), or set DISPLAY to a running X server." >&2
+      exit 1
+    fi
+  fi
 fi
 
 run_preset() {

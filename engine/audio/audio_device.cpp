@@ -5,13 +5,42 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card ALSA writes its own lines to stderr (eight of them) while SDL tries it, before SDL reports
+// the failure that the warning below gives once. The library's error handler is state of the process: set on the
+// copy SDL loads by the same name, it holds for SDL's calls too (the handle stays open for that).
+void QuietAlsa() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  static const bool quiet = [] {
+    void* library = dlopen("libasound.so.2", RTLD_NOW);
+    if (!library) return false;  // no ALSA here: nothing to quieten
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto setHandler = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    return setHandler && setHandler(&IgnoreAlsaError) == 0;
+  }();
+  (void)quiet;
+#endif
+}
+
+}  // namespace
 
 AudioDevice::AudioDevice(AudioMixer& mixer) : _mixer(mixer) {
   _scratch.resize(static_cast<std::size_t>(kBufferFrames) * 2);
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::Warning(std::string("[AudioDevice] No audio output (") + SDL_GetError() + "); the game runs without sound");
     return;

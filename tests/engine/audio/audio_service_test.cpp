@@ -3,9 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -39,6 +45,43 @@ class ScopedEnv {
   std::optional<std::string> _old;
 };
 
+// Everything written to the process's stderr (file descriptor 2, where libraries write too) while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() : _file(std::tmpfile()) {
+    std::fflush(stderr);
+    _saved = ::dup(2);
+    ::dup2(::fileno(_file), 2);
+  }
+  ~StderrCapture() {
+    Restore();
+    std::fclose(_file);
+  }
+  std::vector<std::string> Lines() {
+    Restore();
+    std::rewind(_file);
+    std::vector<std::string> lines;
+    char buffer[1024];
+    while (std::fgets(buffer, sizeof buffer, _file)) {
+      std::string line(buffer);
+      while (!line.empty() && line.back() == '\n') line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+  }
+
+ private:
+  void Restore() {
+    if (_saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(_saved, 2);
+    ::close(_saved);
+    _saved = -1;
+  }
+  std::FILE* _file;
+  int _saved = -1;
+};
+
 TEST(AudioService, WithoutADeviceLogsOneLineAndSoundsStillEndOnTime) {
   struct Case {
     const char* what;
@@ -56,7 +99,13 @@ TEST(AudioService, WithoutADeviceLogsOneLineAndSoundsStillEndOnTime) {
     if (c.alsaConfig) alsa.emplace("ALSA_CONFIG_PATH", c.alsaConfig);
     log::Capture capture;
     {
+      std::optional<StderrCapture> stderrLines(std::in_place);
       AudioService audio;
+      // Only the game's own warning reaches stderr: no lines of the sound libraries before it.
+      const std::vector<std::string> printed = stderrLines->Lines();
+      stderrLines.reset();
+      ASSERT_EQ(printed.size(), 1u) << ::testing::PrintToString(printed);
+      EXPECT_EQ(printed[0].rfind("[warning] [AudioDevice] No audio output", 0), 0u) << printed[0];
       EXPECT_FALSE(audio.HasDevice());
       ASSERT_EQ(capture.Lines().size(), 1u);
       EXPECT_EQ(capture.Lines()[0].level, log::Level::Warning);
