@@ -68,6 +68,7 @@ void Input::BeginFrame() {
     switch (event.kind) {
       case EventKind::Down: {
         _pointer = event.position;
+        _hovering = false;
         if (Active* old = FindActive(event.fingerId)) {
           // The finger came down again before its lift arrived: the old touch ended where it was.
           if (old->touch.phase == TouchPhase::Began) {
@@ -91,6 +92,7 @@ void Input::BeginFrame() {
       case EventKind::Up:
         if (Active* active = FindActive(event.fingerId)) {
           _pointer = event.position;
+          _hovering = false;
           active->touch.position = event.position;
           if (active->touch.phase == TouchPhase::Began) {
             active->endNextFrame = true;
@@ -110,6 +112,7 @@ void Input::BeginFrame() {
         break;
       case EventKind::Hover:
         _pointer = event.position;
+        _hovering = true;
         break;
       case EventKind::KeyDown:
         if (!_held[keyIndex]) {
@@ -126,6 +129,7 @@ void Input::BeginFrame() {
         _wheel += event.value;
         break;
       case EventKind::ReleaseAll:
+        _hovering = false;
         for (Active& active : _active) active.touch.phase = TouchPhase::Cancelled;
         for (std::size_t k = 0; k < std::size(_held); ++k) {
           if (_held[k]) _up[k] = true;

@@ -59,6 +59,9 @@ class Input {
   // (GetKeyDown, KeysDown, GetKeyUp); what is held stays held.
   void ClaimKeys();
   glm::vec2 PointerPosition() const { return _pointer; }  // last known pointer position
+  // The pointer is a mouse moved with no button held since the last touch began or ended: hover looks follow it.
+  // A tap leaves no hover behind (a phone's last touch point is no pointer, nor a mouse that has not moved since).
+  bool IsHovering() const { return _hovering; }
   float WheelDelta() const { return _wheel; }              // wheel steps during this frame
 
  private:
@@ -88,6 +91,7 @@ class Input {
   bool _up[static_cast<int>(Key::Count)] = {};
   std::vector<Key> _downOrder;
   glm::vec2 _pointer{0.0f};
+  bool _hovering = false;
   float _wheel = 0.0f;
 };
 

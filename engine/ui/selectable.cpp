@@ -14,7 +14,7 @@ SelectionState Selectable::State() const {
   if (!interactable) return SelectionState::Disabled;
   if (*_pressed || *_flash > 0.0f) return SelectionState::Pressed;
   if (*_hovered) return SelectionState::Highlighted;
-  if (*_focused) return SelectionState::Selected;
+  if (*_focused && *_focusShown) return SelectionState::Selected;
   return SelectionState::Normal;
 }
 

@@ -45,6 +45,7 @@ class Selectable : public Component, public UiPointerTarget {
   void SetHovered(bool hovered) { _hovered = hovered; }
   void SetPressed(bool pressed) { _pressed = pressed; }
   void SetFocused(bool focused) { _focused = focused; }
+  void SetFocusShown(bool shown) { _focusShown = shown; }  // the focused look only with the ring (keyboard in use)
   void Flash();                          // a short pressed look (keyboard activation)
   void UpdateLook(float unscaledDelta);  // fades the tint; animations of the derived widget
   void SnapLook();                       // jumps to the target tint
@@ -59,6 +60,7 @@ class Selectable : public Component, public UiPointerTarget {
   Fresh<bool> _hovered{false};
   Fresh<bool> _pressed{false};
   Fresh<bool> _focused{false};
+  Fresh<bool> _focusShown{true};
   Fresh<float> _flash{0.0f};
   Fresh<Color> _tint{Color::White()};
   Fresh<bool> _snapped{false};

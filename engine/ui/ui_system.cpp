@@ -99,7 +99,10 @@ void UiSystem::Visit(SceneObject& object, const UiFrame& parent, const UiRect& c
   const UiFrame frame = node.canvas ? UiFrame{node.canvas->ScreenRect(), Vec2(node.canvas->ScaleFactor())}
                                     : ChildFrame(parent, object, node.layout);
   Selectable* selectable = node.selectable && node.selectable->Enabled() ? node.selectable : nullptr;
-  if (pass == Pass::Draw && selectable) selectable->UpdateLook(_lookDelta);
+  if (pass == Pass::Draw && selectable) {
+    selectable->SetFocusShown(_focusVisible);
+    selectable->UpdateLook(_lookDelta);
+  }
 
   if (pass == Pass::Draw && _context) {
     for (const auto& [component, graphic] : node.graphics) {
@@ -283,7 +286,8 @@ void UiSystem::HandlePointer(Runtime& runtime) {
 }
 
 void UiSystem::HandleHover(Runtime& runtime) {
-  const Target* target = FindTarget(runtime.GetInput().PointerPosition());
+  const Input& input = runtime.GetInput();
+  const Target* target = input.IsHovering() ? FindTarget(input.PointerPosition()) : nullptr;
   Component* now = target ? target->component.Get() : nullptr;
   if (now && !dynamic_cast<Selectable*>(now)) now = nullptr;
   Component* before = _hovered.Get();

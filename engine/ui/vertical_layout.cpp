@@ -11,7 +11,7 @@ void VerticalLayout::Arrange() {
   bool any = false;
   for (int i = 0; i < owner.ChildCount(); ++i) {
     SceneObject* child = owner.GetChild(i);
-    if (!child->ActiveSelf()) continue;
+    if (!child->ActiveSelf() || child->IsMarkedForRemoval()) continue;   // a removed row closes up at once
     RectLayout* layout = child->GetComponent<RectLayout>();
     if (!layout) continue;
     // A child's own height: its size when its vertical anchors meet, else what its offsets span now.

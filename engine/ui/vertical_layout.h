@@ -1,5 +1,6 @@
-// VerticalLayout: stacks the RectLayouts of its active children from the top down, each at its own height,
-// stretched to the width, and (fitHeight) sizes its own RectLayout to hold them, keeping its top edge.
+// VerticalLayout: stacks the RectLayouts of its active children (not those removed in this frame) from the top
+// down, each at its own height, stretched to the width, and (fitHeight) sizes its own RectLayout to hold them,
+// keeping its top edge.
 // The UiSystem arranges it before laying out its children; Arrange() does it at once.
 #pragma once
 

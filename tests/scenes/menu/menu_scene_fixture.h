@@ -44,7 +44,7 @@ class MenuSceneFixture : public ::testing::Test {
   }
 
   // A new run of the app on the same device: a fresh runtime opening scene 0.
-  void Open(int width = 1080, int height = 1920) {
+  void Open(int width = 1080, int height = 1920, int frames = 2) {
     _runtime.reset();
     ResetRun();
     engine::Screen::SetSize(width, height);
@@ -52,7 +52,7 @@ class MenuSceneFixture : public ::testing::Test {
     RegisterMenuScene(*_runtime);
     _runtime->RegisterScene(1, "Board", [this](engine::Runtime&) { ++boardLoads; });
     _runtime->LoadScene(0);
-    Step(2);
+    Step(frames);
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) _runtime->Step(engine::test::kStep);

@@ -20,6 +20,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/vertical_layout.h"
 #include "localization/languages.h"
 #include "localization/text_getter.h"
 #include "rules/calendar_date.h"
@@ -202,6 +203,43 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryControlAndEscapeOnlyLeavesSubPanels
   Key(engine::Key::Escape);
   EXPECT_TRUE(Find("MenuHolder").ActiveSelf());
   EXPECT_EQ(boardLoads, 0);
+}
+
+TEST_F(MenuSceneTest, WithoutASavedGameTheButtonsCloseUpInTheFirstFrameDrawn) {
+  Open(1080, 1920, 1);
+  const float spacing = Find("MenuHolder").GetComponent<engine::ui::VerticalLayout>()->spacing;
+  const auto* daily = Find("DailyRow").GetComponent<engine::ui::RectLayout>();
+  const auto* settings = Find("SettingsRow").GetComponent<engine::ui::RectLayout>();
+  EXPECT_FLOAT_EQ(daily->offsetMin.y - settings->offsetMax.y, spacing);   // no empty slot where Continue was
+  EXPECT_EQ(Runtime().FindObject("Continue"), nullptr);
+}
+
+TEST_F(MenuSceneTest, AClickedButtonShowsNoTintOnceItsPanelIsLeft) {
+  Open();
+  auto& settings = *Find("Settings").GetComponentInChildren<engine::ui::Button>();
+  const engine::Vec2 onIt = CentreOf(Find("Settings"));
+  Runtime().GetInput().PointerHover(onIt);
+  Step();
+  EXPECT_EQ(settings.State(), engine::ui::SelectionState::Highlighted);  // a mouse over it lights it
+
+  Tap(onIt);
+  ASSERT_TRUE(Find("SettingsHolder").ActiveSelf());
+  Key(engine::Key::Escape);
+  Step(30);
+  ASSERT_TRUE(Find("MenuHolder").ActiveSelf());
+  EXPECT_EQ(settings.State(), engine::ui::SelectionState::Normal);
+  const engine::Color tint = settings.CurrentTint();
+  EXPECT_EQ(tint, settings.colors.normalColor);
+
+  // The mouse moved on it again lights it again; the keyboard's focus shows its own look.
+  Runtime().GetInput().PointerHover(onIt + engine::Vec2{2.0f, 0.0f});
+  Step();
+  EXPECT_EQ(settings.State(), engine::ui::SelectionState::Highlighted);
+  Runtime().GetInput().PointerHover({1.0f, 1.0f});
+  Step();
+  EXPECT_EQ(settings.State(), engine::ui::SelectionState::Normal);   // focused by the tap, but no ring: no look
+  for (int i = 0; i < 20 && !(Ui().Focused() == &settings && Ui().IsFocusVisible()); ++i) Key(engine::Key::Tab);
+  EXPECT_EQ(settings.State(), engine::ui::SelectionState::Selected);
 }
 
 TEST_F(MenuSceneTest, ALanguageButtonRelabelsEveryLabelOfTheSceneAtOnce) {
