@@ -1,6 +1,7 @@
 #include "engine/surfaces/ui_ad_presenter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_service.h"
@@ -9,7 +10,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/plain_text_label.h"
 #include "engine/ui/rect_layout.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_theme.h"
 
@@ -77,11 +81,25 @@ struct Builder {
       Pin(parent, parentRect, {start.x + static_cast<float>(i) * (size + gap), start.y, size, size}, color);
     }
   }
+  // The "Ad" marker: a plate as wide as its word in the device's language needs, on one line.
   void Badge(SceneObject& parent, ScreenRect parentRect, ScreenRect rect, const std::string& text, Color fill) const {
     SceneObject& badge = Box("Badge", parent, parentRect, rect);
     Shape(badge, fill, Dp(4), false);
     SceneObject& label = Fill("BadgeText", badge);
-    Text<ui::RichTextLabel>(label, "<b>" + text + "</b>", Dp(10), ui::theme::kTextDark, HorizontalAlignment::Center);
+    Text<ui::RichTextLabel>(label, BadgeText(text), kBadgeTextDp * AdLayout::DpToPixels(1), ui::theme::kTextDark,
+                            HorizontalAlignment::Center)
+        .enableWordWrapping = false;
+  }
+  static constexpr float kBadgeTextDp = 10.0f;
+  static std::string BadgeText(const std::string& text) { return "<b>" + text + "</b>"; }
+  // The badge's width for its word: the word's own width and a margin each side, at least the width of "Ad"'s.
+  static float BadgeWidth(const std::string& text, float minimum) {
+    ui::TextLayoutSettings settings;
+    settings.fontSize = Dp(kBadgeTextDp);
+    settings.wordWrap = false;
+    settings.boxSize = {1.0e6f, Dp(kBadgeTextDp) * 4.0f};
+    const float word = ui::LayOutText(ui::UiResources::Get().Fonts(), ui::ParseRichText(BadgeText(text)), settings).width;
+    return std::max(minimum, std::ceil(word) + 2.0f * Dp(6));
   }
 };
 
@@ -145,7 +163,7 @@ void UiAdPresenter::ShowBanner(const BannerView& view) {
   b.PinRow(cardObject, card, art, view.variant, {card.x + Dp(12), card.y + (card.height - pin) / 2}, pin, gap);
 
   const float textX = card.x + Dp(12) + RowWidth(shown, pin, gap) + Dp(12);
-  const float badgeWidth = Dp(26);
+  const float badgeWidth = Builder::BadgeWidth(view.badge, Dp(26));
   const ScreenRect titleRect{textX, card.y + card.height * 0.45f, card.x + card.width - textX - badgeWidth - Dp(16),
                              card.height * 0.55f};
   SceneObject& title = b.Box("Title", cardObject, card, titleRect);
@@ -160,7 +178,10 @@ void UiAdPresenter::ShowBanner(const BannerView& view) {
 }
 
 void UiAdPresenter::ShowInterstitial(const InterstitialView& view) {
-  const std::string key = view.placement + "#" + std::to_string(view.variant);
+  // A new advert, or the same one on a screen of another size, is built anew; else only the countdown changes.
+  const ScreenRect full = AdLayout::FullScreen();
+  const std::string key = view.placement + "#" + std::to_string(view.variant) + "@" +
+                          std::to_string(static_cast<int>(full.width)) + "x" + std::to_string(static_cast<int>(full.height));
   if (_interstitial.IsLive() && key == _interstitialKey) {
     if (ui::PlainTextLabel* countdown = _countdown.Get()) countdown->SetText(view.countdown);
     return;
@@ -182,7 +203,8 @@ void UiAdPresenter::ShowInterstitial(const InterstitialView& view) {
   button.onClick.Subscribe([this] { _service.CloseInterstitial(); });
 
   const float margin = Dp(16);
-  b.Badge(surface, screen, {margin, screen.height - margin - Dp(18), Dp(30), Dp(18)}, view.badge, view.campaign.accent);
+  b.Badge(surface, screen, {margin, screen.height - margin - Dp(18), Builder::BadgeWidth(view.badge, Dp(30)), Dp(18)},
+          view.badge, view.campaign.accent);
   SceneObject& countdown = b.Box("Countdown", surface, screen,
                                  {screen.width / 2, screen.height - margin - Dp(20), screen.width / 2 - margin, Dp(22)});
   _countdown = b.Text<ui::PlainTextLabel>(countdown, view.countdown, Dp(13), {0.85f, 0.88f, 1.0f, 0.9f},

@@ -9,6 +9,7 @@
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_texts.h"
 #include "engine/platform/ads/headless_ad_presenter.h"
+#include "engine/render/screen.h"
 
 namespace engine::ads {
 namespace {
@@ -200,6 +201,7 @@ std::string AdService::ShowingInterstitial() const { return _interstitial; }
 // [SECTION] frame hooks
 
 void AdService::OnInput(Runtime& runtime) {
+  FollowScreen();
   const double step = static_cast<double>(runtime.GetClock().UnscaledDeltaTime());
   if (!_interstitial.empty()) {
     _interstitialAge += step;
@@ -313,6 +315,20 @@ void AdService::UpdateInterstitialView() {
   view.countdown = ClosesInText(texts, seconds);
   if (const Placement* placement = Find(_interstitial)) view.variant = placement->variant;
   _presenter->ShowInterstitial(view);
+}
+
+void AdService::FollowScreen() {
+  const Vec3 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()), Screen::Dpi()};
+  if (screen == _screen) return;
+  const bool first = _screen == Vec3{0.0f};
+  _screen = screen;
+  if (first) return;   // the surfaces shown so far were placed for this screen
+  UpdateBannerView();
+  if (!_interstitial.empty()) {
+    _countdownShown = -1;
+    UpdateInterstitialView();
+  }
+  if (_dialogOpen) OpenDialog(_consent.has_value());
 }
 
 void AdService::Queue(std::string_view method, std::string argument) {

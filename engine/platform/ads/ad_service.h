@@ -15,6 +15,8 @@
 // shown, or reloaded automatically, stays on screen and appears as soon as it has an advert. A full-screen
 // placement shows only with an advert loaded, reports OnPauseForAd, and closes on a tap or after
 // interstitialSeconds of unscaled time (OnResumeAfterAd); an automatically reloaded one then loads the next advert.
+// When the screen changes size (a window resized, a phone turned) the surfaces on screen move in the next input
+// phase: the banner to its strip, the dialog to the middle.
 //
 // One service per Runtime (one run of the app): Sdk() makes it on first use; its files are read at Initialize.
 #pragma once
@@ -107,6 +109,7 @@ class AdService final : public RuntimeSystem {
   void UpdateInterstitialView();
   void Queue(std::string_view method, std::string argument = {});
   void Deliver(Runtime& runtime);
+  void FollowScreen();
   SceneObject* FindReceiver(Runtime& runtime) const;
 
   std::unique_ptr<AdPresenter> _presenter;
@@ -125,6 +128,7 @@ class AdService final : public RuntimeSystem {
   double _bannerAge = 0.0;           // unscaled seconds since the banner's advert was loaded
   bool _dialogOpen = false;
   bool _servingOffLogged = false;
+  Vec3 _screen{0.0f};                // width, height and density the surfaces were last placed for
 };
 
 AdService& Sdk();   // the current runtime's advertising service (made on first use)

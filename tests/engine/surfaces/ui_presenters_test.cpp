@@ -5,6 +5,8 @@
 
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_service.h"
+#include "engine/platform/ads/ad_texts.h"
+#include "engine/platform/device.h"
 #include "engine/surfaces/ui_ad_presenter.h"
 #include "engine/platform/share/share_service.h"
 #include "engine/surfaces/ui_share_presenter.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/plain_text_label.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/services_sdk/sdk_test_support.h"
@@ -151,6 +154,66 @@ TEST_F(UiPresentersTest, TheBannerSitsInTheTopStripAndStaysAcrossScenes) {
   EXPECT_NE(runtime.FindObject("Board"), nullptr);
   TapAt(Centre(ads::AdLayout::Banner(ads::Alignment::TopCenter)));
   EXPECT_TRUE(device.Log().Contains("[Ads] Banner Top tapped"));
+}
+
+TEST_F(UiPresentersTest, TheAdBadgeHoldsItsWordOnOneLineInEveryLanguageOfTheService) {
+  Ads().AnswerConsent(false);
+  Ads().CreatePlacement("Top", ads::PlacementKind::AutoSizeBanner);
+  Ads().CreatePlacement("Full", ads::PlacementKind::FullScreen);
+  Ads().StartAutoReload("Top");
+  Ads().StartAutoReload("Full");
+  for (const char* locale : {"en", "de", "ru", "es", "fr", "it", "tr", "pt", "nl"}) {
+    SCOPED_TRACE(locale);
+    Device::SetSystemLanguageProvider([locale] { return std::string(locale); });
+    Ads().SetHouseCampaign(ads::HouseCampaign::Default());   // the banner is drawn again, in this language
+    ASSERT_TRUE(Ads().ShowPlacement("Full"));
+    test::RunFrames(runtime, 1);
+    for (SceneObject* badge : {Surface("Banner Top")->FindChild("Card")->FindChild("Badge"),
+                               Surface("Interstitial Full")->FindChild("Badge")}) {
+      ASSERT_NE(badge, nullptr);
+      auto* label = badge->GetComponentInChildren<ui::RichTextLabel>();
+      EXPECT_EQ(label->Text(), "<b>" + std::string(ads::TextsFor(Device::SystemLanguage()).adBadge) + "</b>");
+      EXPECT_TRUE(label->TextFits()) << label->Text();
+      EXPECT_EQ(label->LineCount(), 1) << label->Text();
+    }
+    // The banner's title keeps clear of the badge.
+    SceneObject* card = Surface("Banner Top")->FindChild("Card");
+    const ui::UiRect title = card->FindChild("Title")->GetComponent<ui::RectLayout>()->ScreenRect();
+    const ui::UiRect badge = card->FindChild("Badge")->GetComponent<ui::RectLayout>()->ScreenRect();
+    EXPECT_LE(title.XMax(), badge.x);
+    Ads().CloseInterstitial();
+    test::RunFrames(runtime, 1);
+  }
+  Device::SetSystemLanguageProvider({});
+}
+
+TEST_F(UiPresentersTest, TheSurfacesMoveAsSoonAsTheScreenChangesSize) {
+  Ads().AnswerConsent(true);
+  Ads().CreatePlacement("Top", ads::PlacementKind::AutoSizeBanner);
+  Ads().StartAutoReload("Top");
+  Ads().EditConsent();
+  test::RunFrames(runtime, 2);
+  Screen::SetSize(540, 1170);   // a taller phone, or the window pulled longer
+  test::RunFrames(runtime, 1);
+  const ads::ScreenRect strip = ads::AdLayout::Banner(ads::Alignment::TopCenter);
+  EXPECT_FLOAT_EQ(strip.y + strip.height, 1170.0f);
+  EXPECT_TRUE(SameRect(Surface("Banner Top")->GetComponent<ui::RectLayout>()->ScreenRect(), strip));
+  SceneObject* dialog = Surface("ConsentDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(SameRect(dialog->FindChild("Card")->GetComponent<ui::RectLayout>()->ScreenRect(),
+                       ads::AdLayout::ConsentDialog().panel));
+  TapAt(Centre(ads::AdLayout::ConsentDialog().refuse));   // its buttons answer where they are drawn now
+  EXPECT_FALSE(Ads().IsConsentDialogOpen());
+  EXPECT_FALSE(Ads().Consent()->personalised);
+
+  Ads().CreatePlacement("Full", ads::PlacementKind::FullScreen);
+  Ads().StartAutoReload("Full");
+  ASSERT_TRUE(Ads().ShowPlacement("Full"));
+  test::RunFrames(runtime, 1);
+  Screen::SetSize(720, 1280);
+  test::RunFrames(runtime, 1);
+  EXPECT_TRUE(SameRect(Surface("Interstitial Full")->GetComponent<ui::RectLayout>()->ScreenRect(),
+                       ads::AdLayout::FullScreen()));
 }
 
 TEST_F(UiPresentersTest, TheShareToastSitsAboveTheAnchorAndATapEndsTheShare) {

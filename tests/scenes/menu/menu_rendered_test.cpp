@@ -8,12 +8,17 @@
 #include <cmath>
 #include <filesystem>
 
+#include <SDL.h>
+
 #include "achievements/achievement_file.h"
 #include "board/pin_spawner.h"
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_service.h"
 #include "engine/platform/ads/house_campaign.h"
 #include "engine/device/clipboard.h"
+#include "engine/platform/device.h"
+#include "engine/sdl/window.h"
+#include "engine/ui/text_label.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/sdl/application.h"
@@ -190,6 +195,41 @@ TEST_F(MenuRenderedTest, MainAndSettingsInTheLongestLanguages) {
     Shot(code + "_Settings");
     ExpectBannerStripFree("SettingsHolder");
   }
+}
+
+// The consent dialog reopened over the menu with the banner above it, on a device in the advertising service's
+// longest languages: the badge holds its word on one line. Then the window is made a taller phone's size: the
+// banner moves to the new top at once and the name below it stays clear.
+TEST_F(MenuRenderedTest, TheConsentDialogAndTheBadgeInLongWordsAndTheBannerAfterAResize) {
+  using Tarvo::Localization::Languages;
+  const std::pair<Languages, const char*> devices[] = {{Languages::de, "de"}, {Languages::rus, "ru"}, {Languages::nl, "nl"}};
+  for (const auto& [language, locale] : devices) {
+    engine::Device::SetSystemLanguageProvider([code = std::string(locale)] { return code; });
+    if (!Launch(language)) GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
+    Runtime().GetSystem<engine::ads::AdService>().EditConsent();
+    Frames(5);
+    Shot(std::string("consent_") + locale);
+    auto& presenter = static_cast<engine::ads::UiAdPresenter&>(Runtime().GetSystem<engine::ads::AdService>().Presenter());
+    engine::SceneObject* badge = presenter.Root()->FindChild("Banner Vaskor_Banner")->FindChild("Card")->FindChild("Badge");
+    ASSERT_NE(badge, nullptr);
+    auto* label = badge->GetComponentInChildren<engine::ui::TextLabel>();
+    EXPECT_TRUE(label->TextFits()) << label->Text();
+    EXPECT_EQ(label->LineCount(), 1) << label->Text();
+    const engine::ads::ScreenRect accept = engine::ads::AdLayout::ConsentDialog().accept;
+    TapAt({accept.x + accept.width / 2, accept.y + accept.height / 2});
+  }
+  engine::Device::SetSystemLanguageProvider({});
+
+  SDL_SetWindowSize(app->GetWindow().Handle(), 540, 1170);
+  Frames(3);
+  ASSERT_EQ(engine::Screen::Height(), 1170);
+  Shot("banner_resized_540x1170");
+  const engine::ads::ScreenRect strip = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter);
+  EXPECT_FLOAT_EQ(strip.y + strip.height, 1170.0f);
+  EXPECT_LT(Distance(Pixel({strip.x + 2, strip.y + strip.height / 2}),
+                     engine::ads::HouseCampaign::Default().background * 0.7f),
+            0.05f);
+  EXPECT_LE(RectOf("Title").YMax(), strip.y + 1.0f);
 }
 
 // The daily entry before and after today's daily, the statistics card with a distribution of several games
