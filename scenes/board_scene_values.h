@@ -125,7 +125,7 @@ inline constexpr float kButtonTop = 182.0f;
 inline constexpr float kButtonGap = 12.0f;
 inline constexpr float kMessageFontSize = 54.0f;
 inline constexpr float kButtonFontSize = 52.0f;
-inline const Color kPanelColor{0.98f, 0.97f, 0.95f, 0.97f};
+inline const Color kPanelColor{0.98f, 0.97f, 0.95f, 1.0f};  // opaque: the board does not show through the text
 inline const Color kSecondaryButton{0.90f, 0.91f, 0.94f};
 inline constexpr Vec2 kColorButtonSize{120.0f, 120.0f};
 

@@ -1,6 +1,7 @@
 // SocialMediaShare: the share button's component. Share() opens the platform's share sheet with the invitation
 // text in the selected language, one space and the invite link, and a screenshot of the screen; the sheet's
-// completion only writes the result to the log. ShareText takes the same path with a text only.
+// completion only writes the result to the log. ShareText takes the same path with a text only. The sheet's short
+// confirmation speaks the selected language too (txtShareReady, txtShareSaved, txtShareCopied, txtShareFailed).
 #pragma once
 
 #include <string>

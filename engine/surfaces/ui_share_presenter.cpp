@@ -49,7 +49,7 @@ void UiSharePresenter::ShowConfirmation(const ConfirmationView& view) {
                              min + Vec2{view.rect.z, view.rect.w});
   _toast = toast;
   auto& card = toast.AddComponent<ui::Image>();
-  card.color = view.failed ? Color{0.45f, 0.12f, 0.14f, 0.96f} : Color{0.10f, 0.12f, 0.20f, 0.94f};
+  card.color = view.failed ? Color{0.45f, 0.12f, 0.14f, 1.0f} : Color{0.10f, 0.12f, 0.20f, 1.0f};   // opaque: no text shows through
   card.cornerRadius = Dp(16);
   card.shadow = {true, {0, 0, 0, 0.35f}, {0, -Dp(4)}, Dp(14), 0};
   auto& button = toast.AddComponent<ui::Button>();

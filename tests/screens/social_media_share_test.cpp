@@ -52,6 +52,28 @@ TEST_F(SocialMediaShareTest, SharesTheInvitationOneSpaceAndTheLink) {
   EXPECT_EQ(device.Log().Count("[SocialMediaShare] Finished sharing, result: Shared"), 3);
 }
 
+TEST_F(SocialMediaShareTest, TheConfirmationSpeaksTheSelectedLanguage) {
+  for (const Languages language : {Languages::en, Languages::de, Languages::rus, Languages::nl}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    TextManager::SetSelectedLanguage(language);
+    const TextManager& texts = *TextManager::Instance();
+    share->Share();
+    engine::test::RunFrames(runtime, 1);
+    ASSERT_TRUE(Sheet().IsShown());
+    EXPECT_EQ(Sheet().LastView().title, texts.GetText("txtShareReady", language));
+    EXPECT_EQ(Sheet().LastView().detail, texts.GetText("txtShareCopied", language));
+    engine::test::RunFrames(runtime, 160);
+    SocialMediaShare::ShareText("");   // nothing to share: the failure, in the same language
+    engine::test::RunFrames(runtime, 1);
+    EXPECT_EQ(Sheet().LastView().title, texts.GetText("txtShareFailed", language));
+    engine::test::RunFrames(runtime, 160);
+  }
+  for (const char* key : {"txtShareReady", "txtShareSaved", "txtShareCopied", "txtShareFailed"})
+    for (int language = 0; language < Tarvo::Localization::kLanguageCount; ++language)
+      EXPECT_NE(TextManager::Instance()->GetText(key, static_cast<Languages>(language)), "Undefined") << key;
+  EXPECT_NE(TextManager::Instance()->GetText("txtShareSaved", Languages::it).find("[File]"), std::string::npos);
+}
+
 TEST_F(SocialMediaShareTest, AMissingKeyStillSharesThePlaceholderAndTheLink) {
   share->shareTextref = "txtNoSuchKey";
   share->Share();

@@ -24,7 +24,7 @@ Vec4 ConfirmationRect(const Vec2* anchor) {
   const float margin = Dp(kMarginDp);
   const float width = std::min(Dp(kWidthDp), screenWidth - 2.0f * margin);
   const float height = Dp(kHeightDp);
-  const float centreX = anchor ? anchor->x : screenWidth / 2.0f;
+  const float centreX = screenWidth / 2.0f;   // centred across, wherever the anchor is
   const float bottom = anchor ? anchor->y + Dp(kAboveAnchorDp) : screenHeight * 0.12f;
   const float x = std::clamp(centreX - width / 2.0f, margin, std::max(margin, screenWidth - margin - width));
   const float y = std::clamp(bottom, margin, std::max(margin, screenHeight - margin - height));

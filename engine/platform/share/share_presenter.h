@@ -23,7 +23,8 @@ struct ConfirmationView {
   Vec4 rect{0.0f};                     // x, y, width, height in screen pixels (ConfirmationRect)
 };
 
-// Where the confirmation sits: above the popover anchor when there is one, else low in the middle; on screen.
+// Where the confirmation sits: centred across the screen, just above the popover anchor's height when there is one,
+// else low on the screen; always on screen.
 Vec4 ConfirmationRect(const Vec2* anchor);
 
 class SharePresenter {

@@ -15,14 +15,14 @@ namespace engine::share {
 namespace {
 
 // The sheet's own texts, in the device's language like the rest of the platform's surfaces.
-struct ConfirmationTexts {
+struct DeviceConfirmationTexts {
   std::string_view title;
   std::string_view saved;    // "{0}": the picture's file name
   std::string_view copied;
   std::string_view failed;
 };
 
-constexpr std::array<ConfirmationTexts, 9> kTexts = {{
+constexpr std::array<DeviceConfirmationTexts, 9> kTexts = {{
     {"Ready to share", "Screenshot saved: {0}", "Text copied to the clipboard", "Nothing could be shared"},
     {"Bereit zum Teilen", "Bildschirmfoto gespeichert: {0}", "Text in die Zwischenablage kopiert",
      "Teilen nicht möglich"},
@@ -38,7 +38,7 @@ constexpr std::array<ConfirmationTexts, 9> kTexts = {{
      "Delen is niet gelukt"},
 }};
 
-const ConfirmationTexts& DeviceTexts() {
+const DeviceConfirmationTexts& DeviceTexts() {
   switch (Device::SystemLanguage()) {
     case SystemLanguage::German: return kTexts[1];
     case SystemLanguage::Russian: return kTexts[2];
@@ -118,9 +118,24 @@ void ShareService::OnRender(Runtime&) {
   if (_open && !_open->delivered) Deliver();
 }
 
+namespace {
+
+// The sheet's own words where it brought them, else the device-language defaults.
+share::ConfirmationTexts TextsFor(const ShareSheet& sheet) {
+  const DeviceConfirmationTexts& device = DeviceTexts();
+  share::ConfirmationTexts texts = sheet.Confirmation();
+  if (texts.title.empty()) texts.title = std::string(device.title);
+  if (texts.saved.empty()) texts.saved = std::string(device.saved);
+  if (texts.copied.empty()) texts.copied = std::string(device.copied);
+  if (texts.failed.empty()) texts.failed = std::string(device.failed);
+  return texts;
+}
+
+}  // namespace
+
 void ShareService::Deliver() {
   Pending& open = *_open;
-  const ConfirmationTexts& texts = DeviceTexts();
+  const share::ConfirmationTexts texts = TextsFor(open.sheet);
   std::string detail;
   std::optional<std::filesystem::path> picture;
   if (open.sheet.HasScreenshot()) picture = SaveScreenshot();

@@ -232,6 +232,11 @@ TEST_F(UiPresentersTest, TheShareToastSitsAboveTheAnchorAndATapEndsTheShare) {
   EXPECT_NEAR(rect.Center().x, anchor.x, 0.5f);
   EXPECT_GT(rect.y, anchor.y);
 
+  // Centred across the screen whichever button it came from.
+  const glm::vec2 nearTheEdge{40, 200};
+  for (const glm::vec2* at : {&nearTheEdge, static_cast<const glm::vec2*>(nullptr)})
+    EXPECT_NEAR(share::ConfirmationRect(at).x + share::ConfirmationRect(at).z / 2, 270.0f, 0.5f);
+
   TapAt(rect.Center());
   EXPECT_THAT(results, ::testing::ElementsAre("Shared"));
   EXPECT_EQ(presenter.Toast(), nullptr);

@@ -22,6 +22,8 @@
 #include "engine/render/image.h"
 #include "engine/sdl/application.h"
 #include "engine/ui/gl/ui_overlay.h"
+#include "engine/ui/rect_layout.h"
+#include "scenes/board_scene_values.h"
 #include "localization/text_manager.h"
 #include "scenes/board_scene.h"
 #include "tests/engine/services_sdk/sdk_test_support.h"
@@ -52,11 +54,11 @@ class BoardRenderedTest : public ::testing::Test {
   }
 
   // The board of five slots, eight colours and twelve rows, with two guesses played and the code row shown.
-  bool Launch(bool symbols) {
+  bool Launch(bool symbols, int codeLength = 5, int trials = 12) {
     device.Prefs().SetInt("SELECTED_LANGUAGE", 0);
-    device.Prefs().SetInt("CodeLength", 5);
+    device.Prefs().SetInt("CodeLength", codeLength);
     device.Prefs().SetInt("NumColors", 8);
-    device.Prefs().SetInt("NumTrials", 12);
+    device.Prefs().SetInt("NumTrials", trials);
     device.Prefs().SetInt(PinSymbol::kPreference, symbols ? 1 : 0);
     engine::ApplicationOptions options;
     options.window.vsync = false;
@@ -209,6 +211,32 @@ TEST_F(BoardRenderedTest, WithSymbolsOnThePaletteHeadsDifferPairwiseInGreyscale)
       nearest = std::min(nearest, difference);
     }
   std::cout << "nearest pair of palette heads in greyscale: mean difference " << nearest << "\n";
+}
+
+// The end of a game: the message card covers the control area, and nothing of the board (the finish key, the
+// sockets) shows through it beside the text.
+TEST_F(BoardRenderedTest, TheEndCardIsOpaqueWhereItsTextSits) {
+  if (!Launch(false, 1, 4)) GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
+  // Launch played two one-pin guesses and placed a third; four rows end the game whatever the code.
+  for (engine::Key key : {engine::Key::Return, engine::Key::Num2, engine::Key::Return}) Press(key);
+  Frames(240);  // the cover opens, the message shows, then the buttons
+  const engine::SceneObject* card = app->GetRuntime().FindObject("Message Area");
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->ActiveInHierarchy());
+  const engine::Image shot = app->GetRenderer().ReadPixels();
+  ASSERT_TRUE(shot.WritePng(std::filesystem::path(kShots) / "end_overlay.png"));
+  const engine::ui::UiRect rect = card->GetComponent<engine::ui::RectLayout>()->ScreenRect();
+  const Color panel = board_scene::kPanelColor;
+  int checked = 0;
+  // The card's margin beside the message, above the buttons: the card's own colour and nothing else.
+  for (float x : {rect.x + rect.width * 0.03f, rect.XMax() - rect.width * 0.03f})
+    for (float f = 0.62f; f <= 0.9f; f += 0.04f) {
+      const Color c = shot.PixelAt(static_cast<int>(x), static_cast<int>(rect.y + rect.height * f));
+      EXPECT_LT(std::max({std::abs(c.r - panel.r), std::abs(c.g - panel.g), std::abs(c.b - panel.b)}), 2.5f / 255)
+          << "at " << x << ", " << f;
+      ++checked;
+    }
+  EXPECT_GE(checked, 14);
 }
 
 }  // namespace

@@ -23,12 +23,16 @@
 #include "engine/render/gl/renderer.h"
 #include "engine/sdl/application.h"
 #include "engine/surfaces/ui_ad_presenter.h"
+#include "engine/platform/share/share_service.h"
 #include "engine/surfaces/ui_share_presenter.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/gl/ui_overlay.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_theme.h"
 #include "engine/ui/scroll_list.h"
 #include "localization/languages.h"
+#include "localization/text_manager.h"
 #include "rules/calendar_date.h"
 #include "rules/daily_record.h"
 #include "rules/game_statistics.h"
@@ -217,6 +221,20 @@ TEST_F(MenuRenderedTest, TheConsentDialogAndTheBadgeInLongWordsAndTheBannerAfter
     EXPECT_EQ(label->LineCount(), 1) << label->Text();
     const engine::ads::ScreenRect accept = engine::ads::AdLayout::ConsentDialog().accept;
     TapAt({accept.x + accept.width / 2, accept.y + accept.height / 2});
+    if (language == Languages::nl) continue;
+
+    // The share button's toast: centred, opaque over the menu's labels, in the game's language.
+    Tap("Share");
+    Shot(std::string("share_toast_") + locale);
+    auto& share = static_cast<engine::share::UiSharePresenter&>(
+        Runtime().GetSystem<engine::share::ShareService>().Presenter());
+    ASSERT_NE(share.Toast(), nullptr);
+    const engine::ui::UiRect toast = share.Toast()->GetComponent<engine::ui::RectLayout>()->ScreenRect();
+    EXPECT_NEAR(toast.Center().x, static_cast<float>(engine::Screen::Width()) / 2.0f, 1.0f);
+    const std::string ready = Tarvo::Localization::TextManager::Instance()->GetText("txtShareReady");
+    EXPECT_EQ(share.Toast()->FindChild("Title")->GetComponent<engine::ui::RichTextLabel>()->Text(), "<b>" + ready + "</b>");
+    EXPECT_LT(Distance(Pixel({toast.x + toast.width * 0.02f, toast.Center().y}), {0.10f, 0.12f, 0.20f, 1.0f}), 1.5f / 255);
+    Frames(160);   // the toast goes
   }
   engine::Device::SetSystemLanguageProvider({});
 
