@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   {
     engine::ApplicationOptions options;
     options.window.vsync = false;
+    options.drawEveryFrame = true;  // every frame drawn and measured, the screen still or not
     engine::Application app(options);
     if (!app.Init()) return 1;
     engine::ui::UiOverlay::Install(app.GetRuntime());

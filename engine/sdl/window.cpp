@@ -88,7 +88,11 @@ glm::ivec2 Window::DrawableSize() const {
 }
 
 bool Window::SetVsync(bool enabled) {
-  if (SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0) return true;
+  _vsync = false;
+  if (SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0) {
+    _vsync = enabled;
+    return true;
+  }
   if (enabled) log::Info(std::string("[Window] no vsync: ") + SDL_GetError());
   return false;
 }

@@ -40,6 +40,7 @@ class Window {
   int Samples() const { return _samples; }        // multisampling granted
   bool IsOffscreen() const { return _offscreen; }
   bool SetVsync(bool enabled);  // false when the driver refuses
+  bool HasVsync() const { return _vsync; }  // swaps wait for the display
   void Present();               // shows the frame drawn
 
  private:
@@ -49,6 +50,7 @@ class Window {
   bool _es = true;
   int _samples = 0;
   bool _offscreen = false;
+  bool _vsync = false;
   bool _videoStarted = false;
 };
 
