@@ -9,6 +9,7 @@
 #include "board/board_keys.h"
 #include "board/color_storage_on_obj.h"
 #include "board/drag_item.h"
+#include "board/pin_spawner.h"
 #include "board/game_field_controller.h"
 #include "engine/platform/ads/ad_service.h"
 #include "engine/platform/data_folder.h"
@@ -21,6 +22,7 @@
 #include "rules/code_generator.h"
 #include "scenes/board_scene.h"
 #include "scenes/menu_scene.h"
+#include "screens/landing_controller.h"
 #include "services/qvd_handling.h"
 
 namespace {
@@ -129,6 +131,12 @@ class AppRestTest : public ::testing::Test {
     }
   }
 
+  // The switches are set from here, between frames: the event of the tap that would have set them wakes the loop.
+  void WakeAsATapDoes() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+  }
   bool AnyPinHeld() const {
     for (DragItem* drag : _app->GetRuntime().FindObjectsOfType<DragItem>())
       if (drag->IsHeld()) return true;
@@ -173,6 +181,39 @@ TEST_F(AppRestTest, ABoardBetweenMovesDrawsNothingAndADragDrawsEveryMove) {
   RunFor(3.0);  // the pin goes back (or into a slot) and the board settles
   EXPECT_FALSE(AnyPinHeld());
   EXPECT_EQ(RunFor(10.0), 0) << "the board does not come to rest after the drag";
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's backdrop falls for ever; with "Reduce motion" its pins stand still and the menu rests, and the
+// switch in the settings panel turns it on and off at once.
+TEST_F(AppRestTest, TheMenuRestsOnlyWithReduceMotion) {
+  RunFor(1.0);
+  if (engine::ads::Sdk().IsConsentDialogOpen()) engine::ads::Sdk().AnswerConsent(true);
+  RunFor(1.0);
+  EXPECT_GE(RunFor(2.0), 100) << "the falling pins are drawn";
+  auto* controller = _app->GetRuntime().FindObjectOfType<LandingController>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(controller->reduceMotionToggle.IsLive());
+  EXPECT_FALSE(controller->reduceMotionToggle->IsOn());
+  controller->ShowSettings();
+  controller->reduceMotionToggle->SetIsOn(true);  // as a tap on the switch does
+  WakeAsATapDoes();
+  EXPECT_EQ(_prefs.GetInt("ReduceMotion"), 1);
+  RunFor(1.0);  // the panel's change drawn
+  const auto* spawner = _app->GetRuntime().FindObjectOfType<PinSpawner>();
+  ASSERT_TRUE(spawner && !spawner->Pool().empty());
+  const engine::Vec3 before = spawner->Pool().front()->Position();
+  EXPECT_EQ(RunFor(10.0), 0) << "a still menu is drawn again";
+  EXPECT_EQ(spawner->Pool().front()->Position(), before);
+  controller->BackToMenu();
+  controller->ShowSettings();
+  controller->reduceMotionToggle->SetIsOn(false);
+  WakeAsATapDoes();
+  EXPECT_GE(RunFor(2.0), 100);
+  EXPECT_NE(spawner->Pool().front()->Position(), before);
 }
 
 }  // namespace
