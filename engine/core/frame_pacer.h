@@ -34,6 +34,7 @@ class FramePacer {
   explicit FramePacer(Options options) : _options(options) {}
 
   const Options& GetOptions() const { return _options; }
+  void SetDrawEveryFrame(bool always) { _options.drawEveryFrame = always; }
   void Wake() { _woken = true; }  // an event came: the next check draws
   // Starts over at `now` after a pause: the time away is neither step nor rest.
   void Restart(double now);

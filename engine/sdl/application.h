@@ -66,6 +66,8 @@ class Application {
   bool IsPaused() const { return _pausedBy != 0; }               // minimised or in the background
   bool IsQuitting() const { return _quitting; }                  // the player (or the system) asked to quit
   int FramesStepped() const { return _frames; }                  // frames run so far
+  bool IsSelfPaced() const { return _selfPaced; }  // vsync refused: the loop keeps the display's rate itself
+  void SetDrawEveryFrame(bool always) { _pacer.SetDrawEveryFrame(always); }  // the option, from now on
   Vec4 ScreenArea() const { return _screenArea; }                // the game's screen in drawable pixels
   Runtime& GetRuntime();                                         // the scene, the frame loop, the systems
   Renderer& GetRenderer();                                       // a system of the runtime
