@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     engine::ApplicationOptions options;
     options.window.vsync = paced;
     options.drawEveryFrame = true;  // every frame drawn and measured, the screen still or not
+    options.window.msaaOnSoftware = false;  // as the game opens its window
     engine::Application app(options);
     if (app.Init()) {
       engine::Runtime& runtime = app.GetRuntime();

@@ -20,6 +20,9 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;           // off for benchmarks
   int msaaSamples = 4;         // asked for; the window does without when refused
+  // false: where GL is a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader), draw without
+  // multisampling, which costs such a renderer about a third of every frame; GPUs keep it.
+  bool msaaOnSoftware = true;
   bool desktopGlOnly = false;  // skip GL ES (to exercise the desktop fallback)
   bool hidden = false;
 };
@@ -39,6 +42,7 @@ class Window {
   bool IsEs() const { return _es; }               // GL ES (false: desktop GL core)
   int Samples() const { return _samples; }        // multisampling granted
   bool IsOffscreen() const { return _offscreen; }
+  bool IsSoftware() const { return _software; }   // GL is drawn by the CPU
   bool SetVsync(bool enabled);  // false when the driver refuses
   bool HasVsync() const { return _vsync; }  // swaps wait for the display
   void Present();               // shows the frame drawn
@@ -51,6 +55,7 @@ class Window {
   int _samples = 0;
   bool _offscreen = false;
   bool _vsync = false;
+  bool _software = false;
   bool _videoStarted = false;
 };
 
