@@ -81,11 +81,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
       if (!window->_software) {
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(handle);
-        WindowOptions asked = options;
-        asked.msaaOnSoftware = true;
+        WindowOptions withMsaa = options;
+        withMsaa.msaaOnSoftware = true;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window below starts video again
         window->_videoStarted = false;
-        return Open(asked);
+        return Open(withMsaa);
       }
       log::Info("[Window] software renderer: drawing without multisampling");
     }
