@@ -4,7 +4,7 @@
 //   frame_ms     mean frame of the board in mid-game (12 rows, 6 played) after the first ten, each finished
 //   peak_rss_kib the process' peak resident memory
 // --dragging holds a palette pin and moves it every frame (its shadow is redrawn every frame).
-// --rest S: then leaves the board alone for S seconds with the loop deciding when to draw, and reports
+// --rest S: then leaves the board alone (5 s to settle, then S seconds) with the loop deciding when to draw:
 //   rest_frames   the frames it drew meanwhile
 //   rest_cpu_pct  the process' CPU time over those seconds, in per cent of one core (from /proc/self/stat)
 // --paced: vsync asked for, as the game does (where it is refused the loop paces itself to the display).
@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
     if (restSeconds > 0.0) {
       for (int i = 0; i < 120; ++i) frame();  // the pin dropped, the board settled
       app.SetDrawEveryFrame(false);
+      // Whatever the last moves set off (a message that fades in and out) plays out first.
+      for (const auto settle = Clock::now(); Ms(settle) < 5000.0;) app.Tick();
       const int framesBefore = app.FramesStepped();
       const double cpuBefore = CpuSeconds();
       const auto begin = Clock::now();

@@ -78,7 +78,13 @@ void Application::WaitForEvent(double seconds) {
 
 void Application::Pace() {
   if (!_selfPaced) return;
-  const double left = _pacer.LastFrameStart() + _pacer.GetOptions().period - Now();
+  // Frames keep to a grid of display periods, so that a sleep that ends late does not push the next frame
+  // later too; a frame that overran the grid by more than a period starts it again.
+  const double period = _pacer.GetOptions().period;
+  const double now = Now();
+  if (_nextPresent < now - period) _nextPresent = now;
+  _nextPresent += period;
+  const double left = _nextPresent - now;
   if (left <= 0.0) return;
   if (_options.loopTime.sleep) {
     _options.loopTime.sleep(left);

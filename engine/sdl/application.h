@@ -97,6 +97,7 @@ class Application {
   std::function<void()> _onBackground;
   FramePacer _pacer;
   bool _selfPaced = false;
+  double _nextPresent = 0.0;  // self-paced: when the next frame is due on the display's grid
 };
 
 }  // namespace engine
