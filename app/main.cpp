@@ -69,7 +69,9 @@ int main() {
     engine::AudioService audio;  // the run's mixer: it outlives every scene, so it is made before the runtime
     StartMusic(preferences);
     // Made after the store: it saves the preferences when it shuts down, before the store closes.
-    engine::Application app;
+    engine::ApplicationOptions options;
+    options.window.msaaOnSoftware = false;  // a CPU-drawn GL keeps 60 frames a second only without it
+    engine::Application app(options);
     if (app.Init()) {
       LandingController::SetQuitHandler([&app] { app.RequestQuit(); });
       // A phone (or a browser tab) may end the app in the background without telling it: the events go now.

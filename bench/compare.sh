@@ -8,6 +8,11 @@
 #   board   the board scene: frame at rest and while a pin is dragged, the menu -> board switch
 #   menu    the main menu: start to first frame, frame at rest, peak memory, the switch to the board
 #   render  the renderer's demo board: start to first frame, frame at rest and dragged, peak memory
+#   frames  one table of it all: frames drawn and CPU at rest (the game with "Reduce motion" on, a still board),
+#           drag and menu frame p50/p95 against the reference's, the same at the display's 60 Hz pace, start to
+#           first frame, peak memory over a session. Frame times come from outside the programs (frame_log,
+#           preloaded: the time of every frame shown), so an older build is measured alike: --build DIR.
+#           On 2 cores: taskset -c 0,1 bench/compare.sh frames
 # bench/<case>/compare.sh [build folder] [launches] runs one case.
 # Needs a display: uses $DISPLAY if set, else xvfb-run. Peak memory from /usr/bin/time -v when installed, else from
 # the programs' own report (getrusage). Every launch gets a fresh data folder (XDG_DATA_HOME): a first start.
@@ -16,6 +21,60 @@
 # `launch`, a function <case>_table that prints from `median`, and a line in the usage above.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+frame_log="${FRAME_LOG_LIBRARY:-$root/build/release/bench/frame_log/libframe_log.so}"
+
+# [SECTION] Launch helpers (the script runs itself with these as a launch's program)
+
+# framed SKIP PROGRAM ARGS...: PROGRAM with frame_log preloaded; prints its report, then frame_p50_ms and
+# frame_p95_ms over the intervals between the frames it showed after the first SKIP (the last LAST=N only).
+framed() {
+  local skip="$1" log
+  shift
+  log="$(mktemp)"
+  FRAME_LOG="$log" LD_PRELOAD="$frame_log" "$@"
+  awk -v skip="$skip" -v last="${LAST:-0}" '{t[NR] = $1} END {
+    first = skip + 1; if (last > 0 && NR - last > first) first = NR - last
+    for (i = first + 1; i <= NR; ++i) print (t[i] - t[i - 1]) / 1e6
+  }' "$log" | sort -g | awk -v shown="$(wc -l <"$log")" '{d[NR] = $1} END {
+    if (NR == 0) exit
+    p95 = int(NR * 0.95 + 0.5); if (p95 < 1) p95 = 1
+    printf "frame_p50_ms=%.3f\nframe_p95_ms=%.3f\nframes_shown=%d\n", d[int((NR + 1) / 2)], d[p95], shown
+  }'
+  rm -f "$log"
+}
+
+# cpu_ticks PID: user + system clock ticks of the process so far (/proc/PID/stat).
+cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+
+# at_rest SECONDS PROGRAM ARGS...: the game as a player starts it, with "Reduce motion" stored on, left alone:
+# after 5 s to settle, the frames it shows and its CPU over SECONDS (per cent of one core), from outside.
+at_rest() {
+  local seconds="$1" log pid start_ticks end_ticks start_ns end_ns hz
+  shift
+  log="$(mktemp)"
+  mkdir -p "$XDG_DATA_HOME/Tarvo/Vaskor"
+  python3 - "$XDG_DATA_HOME/Tarvo/Vaskor/preferences.sqlite3" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)")
+db.execute("INSERT OR REPLACE INTO prefs VALUES('ReduceMotion', 'int', 1)")
+db.commit()
+PY
+  FRAME_LOG="$log" LD_PRELOAD="$frame_log" "$@" >/dev/null 2>&1 &
+  pid=$!
+  sleep 5
+  hz="$(getconf CLK_TCK)"
+  start_ticks="$(cpu_ticks "$pid")"
+  start_ns="$(python3 -c 'import time; print(time.monotonic_ns())')"
+  sleep "$seconds"
+  end_ticks="$(cpu_ticks "$pid")"
+  end_ns="$(python3 -c 'import time; print(time.monotonic_ns())')"
+  kill -TERM "$pid"
+  wait "$pid" || true
+  awk -v a="$start_ns" -v b="$end_ns" '$1 >= a && $1 <= b {n++} END {printf "rest_frames=%d\n", n}' "$log"
+  awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "rest_cpu_pct=%.2f\n", 100 * t / hz / s}'
+  rm -f "$log"
+}
 arguments=("$@")
 build="$root/build/release"
 launches=""
@@ -24,11 +83,13 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$2"; shift 2 ;;
     --launches) launches="$2"; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --framed) shift; framed "$@"; exit ;;
+    --at-rest) shift; at_rest "$@"; exit ;;
     *) cases+=("$1"); shift ;;
   esac
 done
-[ ${#cases[@]} -gt 0 ] || { echo "usage: bench/compare.sh [--build DIR] [--launches N] CASE... (board, menu, render)" >&2; exit 2; }
+[ ${#cases[@]} -gt 0 ] || { echo "usage: bench/compare.sh [--build DIR] [--launches N] CASE... (board, menu, render, frames)" >&2; exit 2; }
 reference="$build/bench/reference/reference_probe"
 
 # [SECTION] The shared loop
@@ -189,9 +250,68 @@ render_table() {
   }'
 }
 
+# [SECTION] frames: the whole picture in one table. At rest: the game itself (its menu with "Reduce motion" on) and
+# the board probe left alone after a game's first guesses; the reference draws every frame by design. Frame
+# p50/p95 from frame_log: the reference, a pin dragged, the menu; then the same paced (vsync asked for, refused on
+# this display: the game paces itself to 60 Hz) with the menu -> board switch. Start to first frame and peak memory
+# (the board probe: menu, board, six guesses, a drag) against the reference.
+frames_launches() {
+  local board="$build/bench/board/board_scene_probe" menu="$build/bench/menu/menu_probe" game="$build/app/vaskor"
+  local times self="$root/bench/compare.sh"
+  need "$board" "$menu" "$game" "$reference" "$frame_log"
+  times="$(count 3)"
+  launch frames/reference "$times" "$self" --framed 10 "$reference" --frames 400
+  launch frames/reference-first "$times" "$reference" --frames 1
+  launch frames/menu-first "$times" "$menu" --frames 1
+  launch frames/drag "$times" env LAST=290 "$self" --framed 0 "$board" --frames 300 --dragging
+  launch frames/menu "$times" "$self" --framed 10 "$menu" --frames 400
+  launch frames/game-rest "$times" "$self" --at-rest 10 "$game"
+  launch frames/board-rest "$times" "$board" --frames 20 --rest 10
+  launch frames/drag-paced "$times" env LAST=290 "$self" --framed 0 "$board" --frames 300 --dragging --paced
+  launch frames/menu-paced "$times" "$self" --framed 10 "$menu" --frames 300 --paced
+  launch frames/switch-paced "$times" env LAST=40 "$self" --framed 0 "$menu" --frames 60 --to-board --paced
+}
+
+# or_dash NAME KEY: the median, or "-" when the build does not report it (an older probe).
+or_dash() { if [ -n "${samples[$1/$2]:-}" ]; then median "$1" "$2"; else echo "-"; fi; }
+
+frames_table() {
+  awk -v r50="$(median frames/reference frame_p50_ms)" -v r95="$(median frames/reference frame_p95_ms)" \
+      -v d50="$(median frames/drag frame_p50_ms)" -v d95="$(median frames/drag frame_p95_ms)" \
+      -v m50="$(median frames/menu frame_p50_ms)" -v m95="$(median frames/menu frame_p95_ms)" \
+      -v pd50="$(median frames/drag-paced frame_p50_ms)" -v pd95="$(median frames/drag-paced frame_p95_ms)" \
+      -v pm50="$(median frames/menu-paced frame_p50_ms)" -v pm95="$(median frames/menu-paced frame_p95_ms)" \
+      -v ps95="$(median frames/switch-paced frame_p95_ms)" \
+      -v gf="$(median frames/game-rest rest_frames)" -v gc="$(median frames/game-rest rest_cpu_pct)" \
+      -v bf="$(or_dash frames/board-rest rest_frames)" -v bc="$(or_dash frames/board-rest rest_cpu_pct)" \
+      -v rf="$(median frames/reference-first first_frame_ms)" -v mf="$(median frames/menu-first first_frame_ms)" \
+      -v rm="$(median frames/reference peak_rss_kib)" -v dm="$(median frames/drag peak_rss_kib)" \
+      -v cores="$(nproc)" -v launches="$(count 3)" -v build="$build" 'BEGIN {
+    printf "Frames against the reference (%d cores, 540 x 960, medians of %d launches; %s)\n", cores, launches, build
+    printf "%-46s %12s %12s %8s %12s %s\n", "measure", "reference", "game", "ratio", "goal", ""
+    v = (gf == 0 && gc <= 1) ? "met" : "MISSED"
+    printf "%-46s %12s %12d %8s %12s %s\n", "menu at rest (Reduce motion): frames in 10 s", "", gf, "", "0", v
+    printf "%-46s %12s %10.2f %% %8s %12s %s\n", "menu at rest (Reduce motion): CPU", "", gc, "", "<= 1 %", (gc <= 1) ? "met" : "MISSED"
+    if (bf == "-") { printf "%-46s %12s %12s\n", "board at rest: frames in 10 s, CPU", "", "(no rest)" }
+    else {
+      printf "%-46s %12s %12d %8s %12s %s\n", "board at rest: frames in 10 s", "", bf, "", "0", (bf == 0) ? "met" : "MISSED"
+      printf "%-46s %12s %10.2f %% %8s %12s %s\n", "board at rest: CPU", "", bc, "", "<= 1 %", (bc <= 1) ? "met" : "MISSED"
+    }
+    printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "frame p50, a pin dragged (vsync off)", r50, d50, d50 / r50, "<= 1.5x", (d50 <= 1.5 * r50) ? "met" : "MISSED"
+    printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "frame p95, a pin dragged (vsync off)", r95, d95, d95 / r95, "<= 1.5x", (d95 <= 1.5 * r95) ? "met" : "MISSED"
+    printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "frame p50, menu (vsync off)", r50, m50, m50 / r50, "<= 1.2x", (m50 <= 1.2 * r50) ? "met" : "MISSED"
+    printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "frame p95, menu (vsync off)", r95, m95, m95 / r95, "<= 1.2x", (m95 <= 1.2 * r95) ? "met" : "MISSED"
+    printf "%-46s %12s %6.2f/%5.2f %8s %12s %s\n", "paced 60 Hz, dragged: p50/p95 ms", "", pd50, pd95, "", "p95 <= 16.7", (pd95 <= 16.7) ? "met" : "MISSED"
+    printf "%-46s %12s %6.2f/%5.2f %8s %12s %s\n", "paced 60 Hz, menu: p50/p95 ms", "", pm50, pm95, "", "p95 <= 16.7", (pm95 <= 16.7) ? "met" : "MISSED"
+    printf "%-46s %12s %9.2f ms %8s %12s %s\n", "paced 60 Hz, menu -> board switch: p95", "", ps95, "", "<= 16.7", (ps95 <= 16.7) ? "met" : "MISSED"
+    printf "%-46s %9.1f ms %9.1f ms %7.2fx %12s %s\n", "start to first menu frame", rf, mf, mf / rf, "<= 1.2x", (mf <= 1.2 * rf) ? "met" : "MISSED"
+    printf "%-46s %8.1f MiB %8.1f MiB %+6.1f MiB %9s %s\n", "peak memory (a session: menu, board, drag)", rm / 1024, dm / 1024, (dm - rm) / 1024, "<= +20 MiB", (dm - rm <= 20 * 1024) ? "met" : "MISSED"
+  }'
+}
+
 # [SECTION] The run
 for name in "${cases[@]}"; do
-  declare -F "${name}_launches" >/dev/null || { echo "unknown case: $name (board, menu, render)" >&2; exit 2; }
+  declare -F "${name}_launches" >/dev/null || { echo "unknown case: $name (board, menu, render, frames)" >&2; exit 2; }
   "${name}_launches"
 done
 if [ -z "${DISPLAY:-}" ]; then

@@ -4,6 +4,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/motion.h"
 
 void PinSpawner::OnFirstFrame() {
   ENGINE_ASSERT(pinPrefab != nullptr, "PinSpawner needs pinPrefab: set the pin template in the menu scene");
@@ -24,6 +25,7 @@ void PinSpawner::OnFirstFrame() {
 }
 
 void PinSpawner::OnFrame() {
+  if (engine::ReduceMotion()) return;  // the pins stand still where they are
   const float delta = GetRuntime().GetClock().DeltaTime();
   const engine::Vec3 fall(0.0f, -kFallSpeed * delta, 0.0f);
   const engine::Vec3 lift(0.0f, kWrapLift, 0.0f);

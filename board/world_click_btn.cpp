@@ -8,6 +8,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/motion.h"
 #include "engine/render/mesh_renderer.h"
 
 void WorldClickBtn::OnFirstFrame() {
@@ -27,7 +28,8 @@ void WorldClickBtn::OnFrame() {
   const GameFieldController* board = GameFieldController::Instance();
   isActive = board && board->canFinishTurn;
   const engine::Color emission =
-      isActive ? glowBase * GlowFactor(GetRuntime().GetClock().Time()) : engine::Color::Black();
+      isActive ? glowBase * (engine::ReduceMotion() ? kSteadyGlow : GlowFactor(GetRuntime().GetClock().Time()))
+               : engine::Color::Black();
   // Only a change is written: every write is a new material revision for the renderer to upload.
   if (*_mat && emission != *_written) {
     (*_mat)->SetColor("_EmissionColor", emission);

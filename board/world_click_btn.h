@@ -18,6 +18,7 @@ class WorldClickBtn : public engine::ComponentOf<WorldClickBtn> {
   void Press();                             // what a press on the collider does (also the desktop's Enter and Space)
   void Release();                           // what its release does
   static float GlowFactor(double seconds);  // the triangle wave of period 2 s through the sRGB curve
+  static constexpr float kSteadyGlow = 1.0f;  // the glow held at the wave's top while motion is reduced
   const engine::MaterialRef& GlowMaterial() const { return *_mat; }  // its own material, from the first frame
 
  protected:

@@ -77,6 +77,7 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
   controller.codeLength = settingsPanel.codeLength;
   controller.numTrials = settingsPanel.numTrials;
   controller.numColors = settingsPanel.numColors;
+  controller.reduceMotionToggle = settingsPanel.reduceMotion;
   controller.masterMixer = &engine::Mixer();
   controller.ManualHolder = manual.holder;
   controller.AboutHolder = about.holder;
@@ -137,6 +138,7 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
   settingsPanel.codeLength->onValueChanged.Subscribe(Call(self, &LandingController::CodeLengthChanged));
   settingsPanel.numTrials->onValueChanged.Subscribe(Call(self, &LandingController::TrialsChanged));
   settingsPanel.numColors->onValueChanged.Subscribe(Call(self, &LandingController::ColorsChanged));
+  settingsPanel.reduceMotion->onValueChanged.Subscribe(Call(self, &LandingController::ToggleReduceMotion));
   for (int i = 0; i < static_cast<int>(settingsPanel.languages.size()); ++i)
     settingsPanel.languages[static_cast<std::size_t>(i)]->onClick.Subscribe([self, i] {
       if (LandingController* target = self.Get()) target->LanguageClick(i);

@@ -153,6 +153,7 @@ struct SettingsPanel {
   std::vector<Ref<SceneObject>> marks;
   Ref<ui::Button> privacy, social, video;
   Ref<ui::Toggle> symbols;  // "Symbols on pins"
+  Ref<ui::Toggle> reduceMotion;  // the "Reduce motion" switch
 };
 
 // The three sliders, the language buttons with their marks, the privacy and outside-page buttons.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "board/pin_symbol.h"
+#include "engine/platform/motion.h"
 #include "engine/ui/vertical_layout.h"
 #include "localization/languages.h"
 #include "scenes/menu_scene_parts.h"
@@ -16,7 +17,7 @@ constexpr const char* kLanguageNames[Tarvo::Localization::kLanguageCount] = {
 
 Ref<ui::Slider> SliderBlock(const Builder& b, SceneObject& content, const std::string& name, const std::string& key,
                             float min, float max, float sceneValue) {
-  SceneObject& block = b.Row(name + "Block", content, 160.0f);
+  SceneObject& block = b.Row(name + "Block", content, 148.0f);
   SceneObject& caption = b.Box(name + "Caption", block, {0, 1}, {1, 1}, {0, -64}, {-180, 0});
   Localized(caption, key, kBodyText + 4, kPanelText);
   SceneObject& sliderObject = b.Box(name, block, {0, 0}, {1, 0}, {0, 0}, {0, 120});
@@ -56,7 +57,7 @@ SettingsPanel BuildSettings(const Builder& b, SceneObject& canvas) {
   SettingsPanel settings;
   settings.panel = BuildSubPanel(b, canvas, "SettingsHolder", "txtSettingsTitle");
   SceneObject& content = *settings.panel.content;
-  content.GetComponent<ui::VerticalLayout>()->spacing = 12.0f;  // the whole panel fits a 9:16 screen unscrolled
+  content.GetComponent<ui::VerticalLayout>()->spacing = 6.0f;  // the whole panel fits a 9:16 screen unscrolled
   settings.codeLength =
       SliderBlock(b, content, "CodeLength", "txtCodeLength", s.codeLengthMin, s.codeLengthMax, s.codeLengthMax);
   settings.numTrials = SliderBlock(b, content, "NumTrials", "txtRows", s.trialsMin, s.trialsMax, 12.0f);
@@ -64,11 +65,12 @@ SettingsPanel BuildSettings(const Builder& b, SceneObject& canvas) {
 
   // The switches: each card takes the tap on its whole width.
   settings.symbols = SwitchRow(b, content, "PinSymbols", "txtPinSymbols", PinSymbol::Shown());
+  settings.reduceMotion = SwitchRow(b, content, "ReduceMotion", "txtReduceMotion", engine::ReduceMotion());
 
-  SceneObject& heading = b.Row("LanguageHeading", content, 64.0f);
+  SceneObject& heading = b.Row("LanguageHeading", content, 52.0f);
   Localized(heading, "txtLanguage", kBodyText + 4, kPanelText);
   for (int row = 0; row < 3; ++row) {
-    SceneObject& line = b.Row("Languages" + std::to_string(row), content, 124.0f);
+    SceneObject& line = b.Row("Languages" + std::to_string(row), content, 116.0f);
     for (int column = 0; column < 3; ++column) {
       const int index = row * 3 + column;
       const float left = static_cast<float>(column) / 3.0f;

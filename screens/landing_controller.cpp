@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/device/url_opener.h"
+#include "engine/platform/motion.h"
 #include "engine/platform/preference_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
@@ -72,6 +73,7 @@ void LandingController::OnFirstFrame() {
   LoadAchievements();
   ShowSelectedLanguage();
   ShowDailyEntry();
+  if (engine::ui::Toggle* toggle = reduceMotionToggle.Get()) toggle->SetIsOnWithoutNotify(engine::ReduceMotion());
 }
 
 void LandingController::ShowStoredSound() {
@@ -127,6 +129,10 @@ void LandingController::ToggleMusic(bool toggle) {
   engine::Prefs().SetInt(kUseMusic, toggle ? 1 : 0);
   Mixer().SetFloat(kMusicVolume, toggle ? kVolumeOn : kVolumeOff);
   engine::Prefs().Save();
+}
+
+void LandingController::ToggleReduceMotion(bool toggle) {
+  engine::Prefs().SetInt(engine::kReduceMotionKey, toggle ? 1 : 0);
 }
 
 void LandingController::CodeLengthChanged(float length) {

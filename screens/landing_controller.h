@@ -63,11 +63,13 @@ class LandingController : public engine::ComponentOf<LandingController> {
   engine::Ref<engine::ui::RichTextLabel> dailyLabel;            // the daily entry's two lines
   engine::Ref<engine::SceneObject> StatisticsHolder;            // statistics panel
   engine::Ref<StatisticsPanel> statistics;                      // the statistics card's figures and chart
+  engine::Ref<engine::ui::Toggle> reduceMotionToggle;           // the settings panel's "Reduce motion" switch
 
   // [SECTION] operations the scene binds to its widgets
   void Quit();                           // ends the application (through the quit handler)
   void ToggleSound(bool toggle);         // stores "UseSound", sets "fxVolume", saves
   void ToggleMusic(bool toggle);         // stores "UseMusic", sets "musicVolume", saves
+  void ToggleReduceMotion(bool toggle);  // stores "ReduceMotion" (saved with the other settings)
   void StartGame();                      // a new game: the saved game goes, then scene 1
   void Continue();                       // the saved game goes on: "ContinueLast" = 1, then scene 1
   void BackToMenu();                     // shows the main panel

@@ -4,8 +4,13 @@
 //   frame_ms     mean frame of the board in mid-game (12 rows, 6 played) after the first ten, each finished
 //   peak_rss_kib the process' peak resident memory
 // --dragging holds a palette pin and moves it every frame (its shadow is redrawn every frame).
-// Usage: board_probe [--frames N] [--dragging] [--start-ns T]
+// --rest S: then leaves the board alone (5 s to settle, then S seconds) with the loop deciding when to draw:
+//   rest_frames   the frames it drew meanwhile
+//   rest_cpu_pct  the process' CPU time over those seconds, in per cent of one core (from /proc/self/stat)
+// --paced: vsync asked for, as the game does (where it is refused the loop paces itself to the display).
+// Usage: board_probe [--frames N] [--dragging] [--rest S] [--paced] [--start-ns T]
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +44,22 @@ double Ms(Clock::time_point begin) {
   return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
+// User and system CPU time of the process so far (/proc/self/stat, all threads).
+double CpuSeconds() {
+  std::FILE* file = std::fopen("/proc/self/stat", "r");
+  if (!file) return 0.0;
+  char text[1024] = {};
+  const std::size_t read = std::fread(text, 1, sizeof(text) - 1, file);
+  std::fclose(file);
+  text[read] = '\0';
+  const char* fields = std::strrchr(text, ')');  // after the command name, which may hold spaces
+  unsigned long user = 0;
+  unsigned long system = 0;
+  if (!fields || std::sscanf(fields + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+    return 0.0;
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 engine::Vec2 ScreenOf(engine::Vec3 world) {
   const engine::Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
   return {screen.x, screen.y};
@@ -49,7 +70,11 @@ engine::Vec2 ScreenOf(engine::Vec3 world) {
 int main(int argc, char** argv) {
   int frames = 600;
   bool dragging = false;
+  bool paced = false;
+  double restSeconds = 0.0;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--paced") == 0) paced = true;
+    if (std::strcmp(argv[i], "--rest") == 0 && i + 1 < argc) restSeconds = std::atof(argv[++i]);
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--dragging") == 0) dragging = true;
     if (std::strcmp(argv[i], "--start-ns") == 0 && i + 1 < argc) ++i;  // accepted like the reference does
@@ -67,7 +92,9 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     engine::ApplicationOptions options;
-    options.window.vsync = false;
+    options.window.vsync = paced;
+    options.drawEveryFrame = true;  // every frame drawn and measured, the screen still or not
+    options.window.msaaOnSoftware = false;  // as the game opens its window
     engine::Application app(options);
     if (!app.Init()) return 1;
     engine::ui::UiOverlay::Install(app.GetRuntime());
@@ -136,6 +163,20 @@ int main(int argc, char** argv) {
         steady += ms;
         ++measured;
       }
+    }
+    if (dragging) input.PointerUp(0, start);
+    if (restSeconds > 0.0) {
+      for (int i = 0; i < 120; ++i) frame();  // the pin dropped, the board settled
+      app.SetDrawEveryFrame(false);
+      // Whatever the last moves set off (a message that fades in and out) plays out first.
+      for (const auto settle = Clock::now(); Ms(settle) < 5000.0;) app.Tick();
+      const int framesBefore = app.FramesStepped();
+      const double cpuBefore = CpuSeconds();
+      const auto begin = Clock::now();
+      while (Ms(begin) < restSeconds * 1000.0) app.Tick();
+      const double wall = Ms(begin) / 1000.0;
+      std::printf("rest_frames=%d\nrest_cpu_pct=%.2f\n", app.FramesStepped() - framesBefore,
+                  100.0 * (CpuSeconds() - cpuBefore) / wall);
     }
     const engine::RenderStats& stats = app.GetRenderer().Stats();
     rusage usage{};

@@ -234,6 +234,7 @@ int main(int argc, char** argv) {
 
   engine::ApplicationOptions options;
   options.window.vsync = false;
+  options.drawEveryFrame = true;  // every frame drawn and measured, the screen still or not
   engine::Application app(options);
   if (!app.Init()) {
     std::fprintf(stderr, "board_screenshots: no display or GL context\n");

@@ -7,7 +7,8 @@
 // (switch_ms: the frame of the tap, the frame that unloads the menu and builds the board, and the ten after it).
 // The advertising service's consent dialog of a first start is answered after the first frame, so the frames at rest
 // are those of a returning player's menu (with its banner); --first-run leaves the dialog up.
-// Usage: menu_probe [--frames N] [--start-ns T] [--to-board] [--first-run]   (XDG_DATA_HOME: a scratch folder)
+// --paced asks for vsync as the game does (where it is refused the loop paces itself to the display's rate).
+// Usage: menu_probe [--frames N] [--start-ns T] [--to-board] [--first-run] [--paced]   (XDG_DATA_HOME: a scratch folder)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -44,7 +45,9 @@ int main(int argc, char** argv) {
   double startNs = NowNs();
   bool toBoard = false;
   bool firstRun = false;
+  bool paced = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--paced") == 0) paced = true;
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--start-ns") == 0 && i + 1 < argc) startNs = std::atof(argv[++i]);
     if (std::strcmp(argv[i], "--to-board") == 0) toBoard = true;
@@ -55,7 +58,9 @@ int main(int argc, char** argv) {
   int status = 1;
   {
     engine::ApplicationOptions options;
-    options.window.vsync = false;
+    options.window.vsync = paced;
+    options.drawEveryFrame = true;  // every frame drawn and measured, the screen still or not
+    options.window.msaaOnSoftware = false;  // as the game opens its window
     engine::Application app(options);
     if (app.Init()) {
       engine::Runtime& runtime = app.GetRuntime();

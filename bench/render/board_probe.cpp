@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   const double mainMs = (NowNs() - startNs) / 1e6;
   engine::ApplicationOptions options;
   options.window.vsync = false;
+  options.drawEveryFrame = true;  // every frame drawn and measured, the screen still or not
   engine::Application app(options);
   if (!app.Init()) return 1;
   const double initMs = (NowNs() - startNs) / 1e6;

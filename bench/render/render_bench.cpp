@@ -29,6 +29,7 @@ void BuildMidGame(engine::Runtime& runtime) {
 std::unique_ptr<engine::Application> OpenBoard() {
   engine::ApplicationOptions options;
   options.window.vsync = false;
+  options.drawEveryFrame = true;  // every frame drawn and measured, the screen still or not
   auto app = std::make_unique<engine::Application>(options);
   if (!app->Init()) return nullptr;
   app->GetRuntime().RegisterScene(0, "Board", BuildMidGame);

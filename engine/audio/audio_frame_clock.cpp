@@ -5,7 +5,7 @@
 namespace engine {
 
 void AudioFrameClock::OnAfterFrame(Runtime& runtime) {
-  Mixer().AdvanceFrameClock(static_cast<double>(runtime.GetClock().UnscaledDeltaTime()));
+  Mixer().AdvanceFrameClock(runtime.GetClock().UnscaledElapsed());  // a rest of the loop counts too
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -336,9 +337,12 @@ void Runtime::FlushRemovals() {
 
 // [SECTION] the frame
 
-void Runtime::Step(double seconds) {
+void Runtime::Step(double seconds, double restSeconds) {
   ENGINE_ASSERT(_phase == FramePhase::Idle, "Runtime::Step called from inside a frame");
-  _clock.BeginFrame(seconds);
+  _clock.BeginFrame(seconds, restSeconds);
+  _frameStartedAt = _clock.UnscaledTime();
+  _frameRequested = false;
+  _frameDueAt = std::numeric_limits<double>::infinity();
   _phase = FramePhase::SceneLoad;
   if (_pendingScene >= 0) ApplySceneLoad();
   _phase = FramePhase::Input;
@@ -381,6 +385,36 @@ void Runtime::RunFrameSteps() {
     if (!component->IsActiveAndEnabled()) continue;
     component->OnFrame();
   }
+}
+
+// [SECTION] frames wanted
+
+void Runtime::RequestFrameAt(double unscaledTime) {
+  _frameDueAt = std::min(_frameDueAt, unscaledTime);
+}
+
+double Runtime::SecondsToNextFrame() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (_clock.FrameCount() == 0 || _frameRequested || _pendingScene >= 0 || !_input.AllTouches().empty()) return 0.0;
+  for (const auto& system : _systems)
+    if (system->WantsFrame(*this)) return 0.0;
+  double due = _frameDueAt;
+  const double scale = static_cast<double>(_clock.TimeScale());
+  for (const auto& run : _runs) {
+    if (run->stopped || run->root.IsDone()) continue;
+    switch (run->wait) {
+      case detail::WaitKind::NextFrame:
+      case detail::WaitKind::EndOfFrame: return 0.0;
+      case detail::WaitKind::GameSeconds:
+        // Game time stands still at a time scale of 0: only a frame that changes the scale can make it due.
+        if (scale > 0.0) due = std::min(due, _frameStartedAt + (run->until - _clock.Time()) / scale);
+        break;
+      case detail::WaitKind::RealSeconds: due = std::min(due, run->until); break;
+      case detail::WaitKind::None: break;
+    }
+  }
+  if (due == kNever) return kNever;
+  return std::max(due - _frameStartedAt, 0.0);
 }
 
 // [SECTION] timed sequences

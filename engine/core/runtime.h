@@ -50,6 +50,7 @@ class RuntimeSystem {
   virtual void OnAfterFrame(Runtime&) {}               // phase 6
   virtual void OnRender(Runtime&) {}                   // phase 8
   virtual void OnSceneLoaded(Runtime&, int) {}         // after a scene was built and created
+  virtual bool WantsFrame(const Runtime&) const { return false; }  // has work for the next frame (queued events)
 };
 
 class Runtime {
@@ -93,7 +94,9 @@ class Runtime {
   bool IsCreatingComponents() const { return _building || _creating > 0; }
 
   // [SECTION] the frame
-  void Step(double seconds);               // one whole frame with this real time step
+  // One whole frame with this real time step; restSeconds: real time the loop rested before it, drawing
+  // nothing (engine/core/clock.h).
+  void Step(double seconds, double restSeconds = 0.0);
   FramePhase Phase() const { return _phase; }
   Clock& GetClock() { return _clock; }
   const Clock& GetClock() const { return _clock; }
@@ -104,6 +107,17 @@ class Runtime {
   T& GetSystem();                          // made on first use
   template <class T>
   T* FindSystem() const;                   // nullptr when not made yet
+
+  // [SECTION] frames wanted
+  // A loop may rest while nothing changes (engine/core/frame_pacer.h). What animates asks for the next
+  // frame, in every frame it runs; what changes at a time of its own names that time. Requests hold for
+  // the next frame only: ask again in each frame while it holds.
+  void RequestFrame() { _frameRequested = true; }
+  void RequestFrameAt(double unscaledTime);  // a frame once the unscaled clock reaches this
+  // Real seconds from the start of the last frame until the next one is wanted: 0 at once (a request, a
+  // scene load, a held touch, a sequence waiting for a frame), the time until the earliest timed wait or
+  // RequestFrameAt is due, or infinity when only input can change anything.
+  double SecondsToNextFrame() const;
 
   // [SECTION] timed sequences (Component::StartSequence is the way in)
   SequenceId StartSequence(Component& owner, Sequence sequence);
@@ -154,6 +168,9 @@ class Runtime {
 
   std::vector<std::unique_ptr<detail::SequenceRun>> _runs;
   SequenceId _nextSequenceId = 0;
+  bool _frameRequested = false;
+  double _frameDueAt = 0.0;  // unscaled time of the earliest RequestFrameAt of this frame; infinity: none
+  double _frameStartedAt = 0.0;  // unscaled time at the start of the last frame
 };
 
 // Shorthands for game code: the current runtime's services.

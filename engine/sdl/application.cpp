@@ -1,6 +1,9 @@
 #include "engine/sdl/application.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -41,7 +44,53 @@ bool Application::Init() {
     return false;
   }
   UpdateLayout();
+  FramePacer::Options pacing;
+  pacing.maxStep = _options.maxFrameStep;
+  pacing.drawEveryFrame = _options.drawEveryFrame || _options.frameLimit > 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(_window->Handle()), 0), &mode) == 0 &&
+      mode.refresh_rate >= 20)
+    pacing.period = 1.0 / static_cast<double>(mode.refresh_rate);
+  _pacer = FramePacer(pacing);
+#ifndef __EMSCRIPTEN__  // the browser paces its own frames
+  _selfPaced = _options.window.vsync && !_window->HasVsync() && !_window->IsOffscreen();
+  if (_selfPaced)
+    log::Info("[Application] no vsync: pacing frames to " + std::to_string(std::lround(1.0 / pacing.period)) + " Hz");
+#endif
   return true;
+}
+
+double Application::Now() const {
+  if (_options.loopTime.now) return _options.loopTime.now();
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void Application::WaitForEvent(double seconds) {
+  SDL_Event event;
+  if (_options.loopTime.wait) {
+    if (_options.loopTime.wait(event, seconds)) HandleEvent(event);
+    return;
+  }
+  // Woken at the latest once a second: a wait with no end in sight costs nothing more than that.
+  const int ms = std::isinf(seconds) ? 1000 : std::clamp(static_cast<int>(std::ceil(seconds * 1000.0)), 1, 1000);
+  if (SDL_WaitEventTimeout(&event, ms) != 0) HandleEvent(event);
+}
+
+void Application::Pace() {
+  if (!_selfPaced) return;
+  // Frames keep to a grid of display periods, so that a sleep that ends late does not push the next frame
+  // later too; a frame that overran the grid by more than a period starts it again.
+  const double period = _pacer.GetOptions().period;
+  const double now = Now();
+  if (_nextPresent < now - period) _nextPresent = now;
+  _nextPresent += period;
+  const double left = _nextPresent - now;
+  if (left <= 0.0) return;
+  if (_options.loopTime.sleep) {
+    _options.loopTime.sleep(left);
+  } else {
+    std::this_thread::sleep_for(std::chrono::duration<double>(left));
+  }
 }
 
 void Application::Shutdown() {
@@ -79,10 +128,10 @@ void Application::UpdateLayout() {
   _translator.SetSpace({Vec2(size), Vec2(drawable), _screenArea});
 }
 
-void Application::Step(double seconds) {
+void Application::Step(double seconds, double restSeconds) {
   ENGINE_ASSERT(_runtime, "Application::Step before a successful Init()");
   UpdateLayout();
-  _runtime->Step(seconds);
+  _runtime->Step(seconds, restSeconds);
   ++_frames;
 }
 
@@ -103,19 +152,22 @@ bool Application::Tick() {
   if (IsPaused() && !_quitting) {
     // Nothing to draw: sleep until the system wakes us, without spinning.
     if (SDL_WaitEventTimeout(&event, 100) != 0) HandleEvent(event);
+  } else if (!_quitting) {
+    const double toNext = _runtime->SecondsToNextFrame();
+    const double now = Now();
+    if (!_pacer.Check(now, toNext)) WaitForEvent(_pacer.WaitSeconds(now, toNext));
   }
 #endif
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   if (_quitting) return false;
   if (IsPaused()) return true;
+  const double now = Now();
+  if (!_pacer.Check(now, _runtime->SecondsToNextFrame())) return true;  // at rest: nothing to draw
 
-  const Uint64 now = SDL_GetPerformanceCounter();
-  double seconds = 1.0 / 60.0;
-  if (_lastCounter != 0)
-    seconds = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
-  _lastCounter = now;
-  Step(std::clamp(seconds, 0.0, _options.maxFrameStep));
+  const FramePacer::Step step = _pacer.Begin(now);
+  Step(step.seconds, step.restSeconds);
   Present();
+  Pace();
   return !(_options.frameLimit > 0 && _frames >= _options.frameLimit) && !_quitting;
 }
 
@@ -165,7 +217,7 @@ void Application::Resume(PauseReason reason) {
   _pausedBy &= ~static_cast<unsigned>(reason);
   if (_pausedBy == 0) {
     log::Info("[Application] resumed");
-    _lastCounter = SDL_GetPerformanceCounter();  // the pause is not part of the next step
+    _pacer.Restart(Now());  // the pause is not part of the next step
   }
 }
 
@@ -177,6 +229,7 @@ void Application::SavePreferences(const char* moment) {
 }
 
 void Application::HandleEvent(const SDL_Event& event) {
+  _pacer.Wake();  // input, the window shown or resized again: the next frame is drawn
   switch (event.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:

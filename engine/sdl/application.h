@@ -6,8 +6,11 @@
 //   app.GetRuntime().LoadScene(0);
 //   return app.Run();                    // until the player quits (or the frame limit)
 //
-// Each pass of the loop handles SDL's events, then steps the runtime by the real time since the last
-// frame (at most maxFrameStep) and shows the frame. Minimised or sent to the background the loop pauses:
+// Each pass of the loop handles SDL's events, then, when the runtime wants a frame or an event came
+// (engine/core/frame_pacer.h), steps the runtime by the real time since the last frame (at most
+// maxFrameStep) and shows the frame. When nothing wants one the loop draws nothing and waits for the next
+// event or the next timed change (in the browser, which calls Tick() once a display frame, the frame is
+// skipped). Where the display refuses vsync the loop paces itself to the display's rate. Minimised or sent to the background the loop pauses:
 // it stops stepping the runtime (the time scale is the game's and stays untouched) and resumes with a
 // short step. Losing focus, going to the background and quitting save the preference store.
 // Shutdown runs the set-up in reverse: runtime (and with it the renderer), context, window, SDL.
@@ -18,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/frame_pacer.h"
 #include "engine/core/runtime.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/sdl/event_translator.h"
@@ -28,9 +32,16 @@ namespace engine {
 
 struct ApplicationOptions {
   sdl::WindowOptions window;               // title "Vaskor", 540 × 960, resizable, vsync, 4× MSAA
-  int frameLimit = 0;                      // Run() returns after this many frames (0: until quit)
+  int frameLimit = 0;                      // Run() returns after this many frames, each drawn (0: until quit)
   float maxAspect = sdl::kPortraitAspect;  // wider windows are pillar-boxed to this (0: never)
   double maxFrameStep = 0.1;               // seconds; longer stalls step this much
+  bool drawEveryFrame = false;             // never rest: every Tick() draws (benchmarks of a frame's cost)
+  // Where the loop reads real time and waits (tests run it on a simulated clock); empty: SDL's.
+  struct LoopTime {
+    std::function<double()> now;                                  // seconds
+    std::function<bool(SDL_Event& event, double seconds)> wait;   // for an event, at most this long
+    std::function<void(double seconds)> sleep;                    // pacing to the display's rate
+  } loopTime;
 };
 
 class Application {
@@ -43,7 +54,7 @@ class Application {
   bool Init();                // SDL, window and GL, runtime, renderer; false, logged, when there is no display or GL
   int Run();                  // Tick() until it says stop; the exit code
   bool Tick();                // events, then one frame unless paused; false once quitting or at the frame limit
-  void Step(double seconds);  // one frame, not shown: window size → Screen, Runtime::Step
+  void Step(double seconds, double restSeconds = 0.0);  // one frame, not shown: window size → Screen, Runtime::Step
   void Present();             // shows the frame last stepped
   void HandleEvent(const SDL_Event& event);  // one SDL event (Tick polls them; tests may feed them)
   void RequestQuit();                        // Tick() returns false from now on
@@ -55,6 +66,8 @@ class Application {
   bool IsPaused() const { return _pausedBy != 0; }               // minimised or in the background
   bool IsQuitting() const { return _quitting; }                  // the player (or the system) asked to quit
   int FramesStepped() const { return _frames; }                  // frames run so far
+  bool IsSelfPaced() const { return _selfPaced; }  // vsync refused: the loop keeps the display's rate itself
+  void SetDrawEveryFrame(bool always) { _pacer.SetDrawEveryFrame(always); }  // the option, from now on
   Vec4 ScreenArea() const { return _screenArea; }                // the game's screen in drawable pixels
   Runtime& GetRuntime();                                         // the scene, the frame loop, the systems
   Renderer& GetRenderer();                                       // a system of the runtime
@@ -67,6 +80,9 @@ class Application {
   void Pause(PauseReason reason);
   void Resume(PauseReason reason);
   void SavePreferences(const char* moment);
+  double Now() const;
+  void WaitForEvent(double seconds);  // handles the event that ends the wait, if one does
+  void Pace();                        // self-paced: sleeps out the rest of the display frame
 
   ApplicationOptions _options;
   bool _sdlStarted = false;
@@ -79,7 +95,9 @@ class Application {
   bool _quitting = false;
   int _frames = 0;
   std::function<void()> _onBackground;
-  Uint64 _lastCounter = 0;  // performance counter at the last step; 0: none yet
+  FramePacer _pacer;
+  bool _selfPaced = false;
+  double _nextPresent = 0.0;  // self-paced: when the next frame is due on the display's grid
 };
 
 }  // namespace engine

@@ -3,12 +3,31 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/sdl/context_attributes.h"
 
 namespace engine::sdl {
+
+namespace {
+
+// Whether the current context's GL is drawn by the CPU.
+bool IsSoftwareRenderer() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+  if (!name) return false;
+  const std::string renderer(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   std::unique_ptr<Window> window(new Window());
@@ -33,7 +52,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   std::string problems;
-  for (const ContextRequest& request : ContextRequests(options.msaaSamples, options.desktopGlOnly)) {
+  std::vector<ContextRequest> requests = ContextRequests(options.msaaSamples, options.desktopGlOnly);
+#ifndef __EMSCRIPTEN__
+  if (!options.msaaOnSoftware && options.msaaSamples > 0) {
+    // A look at the renderer first, through a context without multisampling (quick to make): a software
+    // renderer keeps it, a GPU gets the multisampled window after all.
+    std::erase_if(requests, [](const ContextRequest& request) { return request.samples > 0; });
+  }
+#endif
+  for (const ContextRequest& request : requests) {
     ApplyContextAttributes(request);
     // A multisampled visual is chosen with the window, so each request makes its own window.
     SDL_Window* handle = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -48,11 +75,26 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
       SDL_DestroyWindow(handle);
       continue;
     }
+#ifndef __EMSCRIPTEN__
+    if (!options.msaaOnSoftware && options.msaaSamples > 0 && request.samples == 0) {
+      window->_software = IsSoftwareRenderer();
+      if (!window->_software) {
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(handle);
+        WindowOptions withMsaa = options;
+        withMsaa.msaaOnSoftware = true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window below starts video again
+        window->_videoStarted = false;
+        return Open(withMsaa);
+      }
+      log::Info("[Window] software renderer: drawing without multisampling");
+    }
+#endif
     window->_window = handle;
     window->_context = context;
     window->_es = request.es;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &window->_samples);
-    if (request.samples == 0 && options.msaaSamples > 0)
+    if (request.samples == 0 && options.msaaSamples > 0 && !window->_software)
       log::Warning("[Window] no multisampling available; drawing without it");
     if (!request.es) log::Warning("[Window] no GL ES 3.0 context; using desktop GL 3.3 core");
     break;
@@ -88,7 +130,11 @@ glm::ivec2 Window::DrawableSize() const {
 }
 
 bool Window::SetVsync(bool enabled) {
-  if (SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0) return true;
+  _vsync = false;
+  if (SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0) {
+    _vsync = enabled;
+    return true;
+  }
   if (enabled) log::Info(std::string("[Window] no vsync: ") + SDL_GetError());
   return false;
 }

@@ -20,6 +20,9 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;           // off for benchmarks
   int msaaSamples = 4;         // asked for; the window does without when refused
+  // false: where GL is a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader), draw without
+  // multisampling, which costs such a renderer about a third of every frame; GPUs keep it.
+  bool msaaOnSoftware = true;
   bool desktopGlOnly = false;  // skip GL ES (to exercise the desktop fallback)
   bool hidden = false;
 };
@@ -39,7 +42,9 @@ class Window {
   bool IsEs() const { return _es; }               // GL ES (false: desktop GL core)
   int Samples() const { return _samples; }        // multisampling granted
   bool IsOffscreen() const { return _offscreen; }
+  bool IsSoftware() const { return _software; }   // GL is drawn by the CPU
   bool SetVsync(bool enabled);  // false when the driver refuses
+  bool HasVsync() const { return _vsync; }  // swaps wait for the display
   void Present();               // shows the frame drawn
 
  private:
@@ -49,6 +54,8 @@ class Window {
   bool _es = true;
   int _samples = 0;
   bool _offscreen = false;
+  bool _vsync = false;
+  bool _software = false;
   bool _videoStarted = false;
 };
 

@@ -35,6 +35,7 @@ class DrawList {
   const std::vector<UiQuad>& Quads() const { return _quads; }
   const std::vector<std::shared_ptr<const Texture>>& Textures() const { return _textures; }
   const Texture* FindTexture(std::uint64_t id) const;  // a texture listed here, or nullptr
+  std::uint64_t Fingerprint() const;  // digest of the quads and the revisions of their textures
 
  private:
   std::vector<UiQuad> _quads;

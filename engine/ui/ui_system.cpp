@@ -552,6 +552,10 @@ void UiSystem::OnRender(Runtime& runtime) {
   Collect(runtime, Pass::Draw);
   DrawFocusRing();
   _context = nullptr;
+  // A look that changed (a fade, a hover, a glide, a new text) is likely to change on: one more frame.
+  const std::uint64_t drawn = _drawList.Fingerprint();
+  if (drawn != _drawnFingerprint) runtime.RequestFrame();
+  _drawnFingerprint = drawn;
   if (_submitter) _submitter(_drawList);
 }
 

@@ -140,6 +140,7 @@ class UiSystem : public RuntimeSystem {
   Ref<Selectable> _focused;
   bool _focusVisible = false;
   DrawList _drawList;
+  std::uint64_t _drawnFingerprint = 0;  // of the list drawn in the frame before
   Submitter _submitter;
   UiDrawContext* _context = nullptr;  // during the draw pass
   std::unordered_map<const SceneObject*, Node> _nodes;

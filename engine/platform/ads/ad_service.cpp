@@ -202,18 +202,21 @@ std::string AdService::ShowingInterstitial() const { return _interstitial; }
 
 void AdService::OnInput(Runtime& runtime) {
   FollowScreen();
-  const double step = static_cast<double>(runtime.GetClock().UnscaledDeltaTime());
+  const double step = runtime.GetClock().UnscaledElapsed();  // a rest of the loop counts too
+  const double now = runtime.GetClock().UnscaledTime();
   if (!_interstitial.empty()) {
     _interstitialAge += step;
-    if (_interstitialAge >= static_cast<double>(_settings.interstitialSeconds)) {
+    if (_interstitialAge + 1e-6 >= static_cast<double>(_settings.interstitialSeconds)) {  // n steps of 1/n s make 1 s
       CloseInterstitial();
     } else {
       UpdateInterstitialView();
+      runtime.RequestFrameAt(now + static_cast<double>(_settings.interstitialSeconds) - _interstitialAge);
     }
   }
   if (Placement* banner = Find(_shownBanner); banner && banner->loaded && banner->autoReload) {
     _bannerAge += step;
-    if (_bannerAge >= static_cast<double>(_settings.bannerRefreshSeconds)) Load(*banner);
+    if (_bannerAge + 1e-6 >= static_cast<double>(_settings.bannerRefreshSeconds)) Load(*banner);
+    runtime.RequestFrameAt(now + static_cast<double>(_settings.bannerRefreshSeconds) - _bannerAge);
   }
   _presenter->HandleInput(runtime, *this);
   Deliver(runtime);

@@ -82,6 +82,7 @@ class AdService final : public RuntimeSystem {
   // [SECTION] frame hooks
   int Order() const override { return kOrder; }
   void OnInput(Runtime& runtime) override;
+  bool WantsFrame(const Runtime&) const override { return !_pending.empty(); }
 
  private:
   struct Placement {

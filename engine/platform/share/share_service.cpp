@@ -110,8 +110,12 @@ void ShareService::OnInput(Runtime& runtime) {
     if (refused.completion) refused.completion(ShareResult::Failed);
   if (!_open || !_open->delivered) return;
   _presenter->HandleInput(runtime, *this);
-  _open->shownFor += static_cast<double>(runtime.GetClock().UnscaledDeltaTime());
-  if (_dismissed || _open->shownFor >= kConfirmationSeconds) Complete();
+  _open->shownFor += runtime.GetClock().UnscaledElapsed();  // a rest of the loop counts too
+  if (_dismissed || _open->shownFor + 1e-6 >= kConfirmationSeconds) {  // n steps of 1/n s make 1 s
+    Complete();
+  } else {
+    runtime.RequestFrameAt(runtime.GetClock().UnscaledTime() + kConfirmationSeconds - _open->shownFor);
+  }
 }
 
 void ShareService::OnRender(Runtime&) {

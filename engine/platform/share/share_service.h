@@ -43,6 +43,7 @@ class ShareService final : public RuntimeSystem {
 
   int Order() const override { return kOrder; }
   void OnInput(Runtime& runtime) override;
+  bool WantsFrame(const Runtime&) const override { return !_refused.empty() || (_open && !_open->delivered); }
   void OnRender(Runtime& runtime) override;
 
  private:

@@ -121,6 +121,8 @@ void Renderer::OnRender(Runtime& runtime) {
                                     camera->ViewProjection(), viewport, _scene->Shadows(), _scene->ShadowMapSize(),
                                     lookup);
     const RedrawPlan plan = PlanRedraw(_before, now);
+    // What changed since the last frame is likely to change on: the loop draws the next one too.
+    if (plan.kind != RedrawPlan::Kind::kNothing || _building || _veil > 0.0f) runtime.RequestFrame();
     const bool cached = _cacheEnabled && _cache->IsValid() && _cache->Area() == area;
     bool drawn = false;
     if (_building && _cacheEnabled) {

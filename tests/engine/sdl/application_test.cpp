@@ -71,6 +71,10 @@ TEST_F(ApplicationTest, MinimisedItStopsSteppingAndComesBackWithAShortStep) {
 }
 
 TEST_F(ApplicationTest, BackgroundPausesUntilForegroundAndAStallStepsAtMostTheLimit) {
+  ApplicationOptions options;
+  options.drawEveryFrame = true;  // a still screen would rest instead of stepping after the stall
+  app.reset();
+  ASSERT_TRUE(Open(options));
   Runtime& runtime = app->GetRuntime();
   runtime.GetClock().SetTimeScale(0.0f);  // as an advert would: the pause must not undo it
   app->Tick();
