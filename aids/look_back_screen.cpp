@@ -148,7 +148,10 @@ void LookBackScreen::Close() {
 void LookBackScreen::OnFrame() {
   if (!IsOpen() || *_solverDone || !*_search || !_review->has_value()) return;
   const std::optional<HintSearch::Found> found = (*_search)->Poll();
-  if (!found) return;
+  if (!found) {
+    GetRuntime().RequestFrame();  // the search is still working: keep polling it even when nothing else moves
+    return;
+  }
   const GameReview& review = **_review;
   const CodeSpace space(review.codeLength, review.colours);
   const std::optional<Code> secret = space.Find(review.secret);
@@ -159,6 +162,7 @@ void LookBackScreen::OnFrame() {
   }
   if (!done) {
     (*_search)->Start(space, *_solverRows, _solverRows->size());
+    GetRuntime().RequestFrame();
     return;
   }
   _solverLines = LinesOf(space, *_solverRows);

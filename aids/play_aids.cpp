@@ -243,6 +243,7 @@ void PlayAids::OnFrame() {
         Apply(*found->guess);
       }
     }
+    if ((*_search)->Busy()) GetRuntime().RequestFrame();  // the loop rests otherwise, and the result would wait for input
   }
   PlaceButton();
 }

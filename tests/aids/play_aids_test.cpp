@@ -236,6 +236,33 @@ TEST_P(StaleHintTest, AHintForRowsThatHaveChangedIsThrownAway) {
   EXPECT_EQ(world.Cycle().hintsUsed, 1);
 }
 
+// The loop rests when nothing asks for a frame; a search under way must keep asking, or its answer would wait
+// for the player's next touch.
+TEST_P(StaleHintTest, WhileAHintIsSearchedTheLoopKeepsDrawingAndRestsAfter) {
+  HintSearch::SetPreferredMode(GetParam());
+  AidsWorld world;
+  world.Open({5, 8, 12});
+  const CodeSpace space(5, 8);
+  const Tarvo::Solver::Code first = *Tarvo::Solver::BestGuess(space, {});
+  world.SetCode(HardestSecret(space, first));
+  world.Reveal();
+  const std::vector<std::int32_t> opening = space.ColoursOf(first);
+  world.Play({opening.begin(), opening.end()});
+  world.Step();
+
+  world.Key(engine::Key::H);
+  int frames = 0;
+  for (; frames < 20000 && world.Aids().HintSearching(); ++frames) {
+    EXPECT_EQ(world.Runtime().SecondsToNextFrame(), 0.0) << "frame " << frames << " of the search";
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(world.Aids().HintSearching());
+  world.Step(120);  // the placed pins settle
+  EXPECT_EQ(world.Guess(), BestGuessNow(world));
+  EXPECT_GT(world.Runtime().SecondsToNextFrame(), 1.0);  // then nothing asks for frames
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, StaleHintTest, testing::Values(HintSearch::Mode::Thread, HintSearch::Mode::Slices),
                          [](const testing::TestParamInfo<HintSearch::Mode>& param) {
                            return param.param == HintSearch::Mode::Thread ? "Thread" : "Slices";
