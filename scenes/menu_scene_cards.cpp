@@ -53,6 +53,21 @@ SceneObject& PinHead(const Builder& b, SceneObject& parent, const std::string& n
   return head;
 }
 
+Ref<ui::Toggle> SwitchCard(const Builder& b, SceneObject& card, const std::string& name, const std::string& key,
+                           bool on) {
+  SceneObject& toggleObject = b.Fill(name + "Toggle", card);
+  ui::Image& face = b.Card(toggleObject, kSecondaryFill, kButtonRadius, false);
+  face.outlineColor = theme::kControlEdge;
+  face.outlineWidth = theme::kControlEdgeWidth;
+  auto& toggle = toggleObject.AddComponent<ui::Toggle>();
+  toggle.switchHeight = 108.0f;
+  toggle.switchInset = 16.0f;
+  toggle.SetIsOnWithoutNotify(on);
+  SceneObject& label = b.Box(name + "Label", toggleObject, {0, 0}, {1, 1}, {32, 0}, {-216, 0});
+  Localized(label, key, kBodyText, kPanelText);
+  return toggle;
+}
+
 SubPanel BuildSubPanel(const Builder& b, SceneObject& canvas, const std::string& name, const std::string& titleKey) {
   const MenuSceneSettings& s = b.settings;
   SubPanel panel;
@@ -62,7 +77,7 @@ SubPanel BuildSubPanel(const Builder& b, SceneObject& canvas, const std::string&
   b.Card(holder, theme::kCard, kCardRadius, false);  // no shadow: on the night sky it would not show
 
   SceneObject& back =
-      b.Box(name + "Back", holder, {0, 1}, {0, 1}, {kPadding, -kHeaderHeight + 10}, {kPadding + 300, -30});
+      b.Box(name + "Back", holder, {0, 1}, {0, 1}, {kPadding, -kHeaderHeight + 4}, {kPadding + 300, -kHeaderHeight + 4 + kTargetHeight});
   panel.back = b.MakeButton(back, "txtBack", Style::Secondary);
   SceneObject& title =
       b.Box(name + "Title", holder, {0, 1}, {1, 1}, {kPadding + 330, -kHeaderHeight + 10}, {-kPadding, -30});

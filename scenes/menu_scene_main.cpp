@@ -20,6 +20,12 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
     PinHead(b, emblem, "Head" + std::to_string(i), s.pinColors[static_cast<std::size_t>(heads[i])],
             {-186.0f + 124.0f * static_cast<float>(i), 0.0f}, 100.0f, heads[i]);
   panel.emblem = emblem;
+  // A veil of the sky behind the name and the tagline: the falling pins pass behind it dimmed, and the texts
+  // keep their contrast over any pin.
+  SceneObject& veil = b.Box("TitleVeil", pinText, {0, 1}, {1, 1}, {0, -404}, {0, -140});
+  Color sky = s.skyColor;
+  sky.a = 0.8f;
+  b.Card(veil, sky, kCardRadius, false).raycastTarget = false;
   SceneObject& title = b.Box("Title", pinText, {0, 1}, {1, 1}, {0, -320}, {0, -130});
   Text(title, 200.0f, kTitle, ui::HorizontalAlignment::Center).SetText("<b>Vaskor</b>");
   SceneObject& tagline = b.Box("Tagline", pinText, {0, 1}, {1, 1}, {0, -400}, {0, -320});
@@ -73,17 +79,8 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
     Ref<ui::Toggle>* toggle;
   };
   const Switch both[] = {{"Sound", "txtSound", &panel.sound}, {"Music", "txtMusic", &panel.music}};
-  for (int i = 0; i < 2; ++i) {
-    SceneObject& half = b.Half(both[i].name, switches, i == 1);
-    b.Card(half, kSecondaryFill, kButtonRadius, false).raycastTarget = false;
-    SceneObject& label = b.Box(std::string(both[i].name) + "Label", half, {0, 0}, {1, 1}, {32, 0}, {-216, 0});
-    Localized(label, both[i].key, kBodyText, kPanelText);
-    SceneObject& toggleObject =
-        b.Box(std::string(both[i].name) + "Toggle", half, {1, 0.5f}, {1, 0.5f}, {-204, -60}, {-16, 60});
-    auto& toggle = toggleObject.AddComponent<ui::Toggle>();
-    toggle.SetIsOnWithoutNotify(true);
-    *both[i].toggle = toggle;
-  }
+  for (int i = 0; i < 2; ++i)
+    *both[i].toggle = SwitchCard(b, b.Half(both[i].name, switches, i == 1), both[i].name, both[i].key, true);
   return panel;
 }
 

@@ -54,6 +54,8 @@ inline constexpr float kBodyText = 46.0f;
 inline constexpr float kHeaderHeight = 170.0f;
 inline constexpr float kSpacing = 28.0f;
 inline constexpr float kPadding = 48.0f;
+// The least height of a touch target: 1080 reference pixels are 360 dp, so 44 dp are 132; a little more.
+inline constexpr float kTargetHeight = 138.0f;
 
 enum class Style { Primary, Accent, Secondary };
 
@@ -107,6 +109,12 @@ struct Builder {
     if (style != Style::Secondary) look.shadow = {true, {0.10f, 0.12f, 0.40f, 0.30f}, {0, -14}, 36, 0};
     const scene_widgets::ButtonParts parts =
         scene_widgets::RoundedButton(runtime, object, object.Name() + "Label", look, key);
+    // A light face on the white card needs an edge to be seen as a control; the primary blue stands out alone.
+    if (style != Style::Primary) {
+      ui::Image& face = *object.GetComponent<ui::Image>();
+      face.outlineColor = style == Style::Accent ? theme::kAccentEdge : theme::kControlEdge;
+      face.outlineWidth = theme::kControlEdgeWidth;
+    }
     if (key.empty()) parts.label.SetText(fixedText);
     return parts.button;
   }
@@ -120,6 +128,11 @@ SceneObject& PinHead(const Builder& b, SceneObject& parent, const std::string& n
 class PinSymbolMark : public engine::ComponentOf<PinSymbolMark> {};
 // Shows or hides the symbols of every menu pin head.
 void ShowPinSymbols(engine::Runtime& runtime, bool shown);
+
+// A light card with a label and a switch at its right: the whole card is the Toggle ("<name>Toggle"), so a tap
+// anywhere on it flips the switch and the focus ring goes round the card.
+Ref<ui::Toggle> SwitchCard(const Builder& b, SceneObject& card, const std::string& name, const std::string& key,
+                           bool on);
 
 struct SubPanel {
   Ref<SceneObject> holder;

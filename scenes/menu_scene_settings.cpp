@@ -17,37 +17,29 @@ constexpr const char* kLanguageNames[Tarvo::Localization::kLanguageCount] = {
 
 Ref<ui::Slider> SliderBlock(const Builder& b, SceneObject& content, const std::string& name, const std::string& key,
                             float min, float max, float sceneValue) {
-  SceneObject& block = b.Row(name + "Block", content, 148.0f);
-  SceneObject& caption = b.Box(name + "Caption", block, {0, 1}, {1, 1}, {0, -64}, {-180, 0});
-  Localized(caption, key, kBodyText + 4, kPanelText);
-  SceneObject& sliderObject = b.Box(name, block, {0, 0}, {1, 0}, {0, 0}, {0, 120});
+  // One row: the caption (two lines at most) and the value on the left, the slider, a full touch target high, on
+  // the right.
+  SceneObject& block = b.Row(name + "Block", content, kTargetHeight);
+  SceneObject& caption = b.Box(name + "Caption", block, {0, 0}, {0.4f, 1}, {0, 0}, {-110, 0});
+  Localized(caption, key, kBodyText, kPanelText).fontSizeMin = kBodyText * 0.8f;
+  SceneObject& sliderObject = b.Box(name, block, {0.4f, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& slider = sliderObject.AddComponent<ui::Slider>();
   slider.minValue = min;
   slider.maxValue = max;
   slider.wholeNumbers = true;
   slider.SetValueWithoutNotify(sceneValue);
-  // The value label belongs to the slider's own tree (the controller writes it there), drawn above its right end.
-  SceneObject& value = b.Box(name + "Value", sliderObject, {1, 1}, {1, 1}, {-170, -16}, {0, 56});
+  // The value label belongs to the slider's own tree (the controller writes it there), drawn left of its track.
+  SceneObject& value = b.Box(name + "Value", sliderObject, {0, 0}, {0, 1}, {-110, 0}, {-16, 0});
   Text(value, 60.0f, theme::kPrimary, ui::HorizontalAlignment::Right)
       .SetText(std::to_string(static_cast<int>(sceneValue)));
   return slider;
 }
 
-// A card with a label and a switch; a tap anywhere on the card flips the switch.
+// A row holding a switch card (SwitchCard).
 Ref<ui::Toggle> SwitchRow(const Builder& b, SceneObject& content, const std::string& name, const std::string& key,
                           bool on) {
-  SceneObject& row = b.Row(name + "Switch", content, 120.0f);
-  b.Card(row, kSecondaryFill, kButtonRadius, false);
-  SceneObject& label = b.Box(name + "Label", row, {0, 0}, {1, 1}, {32, 0}, {-216, 0});
-  Localized(label, key, kBodyText, kPanelText);
-  SceneObject& toggleObject = b.Box(name + "Toggle", row, {1, 0.5f}, {1, 0.5f}, {-204, -60}, {-16, 60});
-  auto& toggle = toggleObject.AddComponent<ui::Toggle>();
-  toggle.SetIsOnWithoutNotify(on);
-  const Ref<ui::Toggle> ref(toggle);
-  row.AddComponent<ui::Button>().onClick.Subscribe([ref] {
-    if (ui::Toggle* target = ref.Get()) target->SetIsOn(!target->IsOn());
-  });
-  return ref;
+  SceneObject& row = b.Row(name + "Switch", content, kTargetHeight);
+  return SwitchCard(b, row, name, key, on);
 }
 
 }  // namespace
@@ -57,7 +49,10 @@ SettingsPanel BuildSettings(const Builder& b, SceneObject& canvas) {
   SettingsPanel settings;
   settings.panel = BuildSubPanel(b, canvas, "SettingsHolder", "txtSettingsTitle");
   SceneObject& content = *settings.panel.content;
-  content.GetComponent<ui::VerticalLayout>()->spacing = 6.0f;  // the whole panel fits a 9:16 screen unscrolled
+  // The whole panel fits a 9:16 screen unscrolled, both switches included.
+  auto& stack = *content.GetComponent<ui::VerticalLayout>();
+  stack.spacing = 10.0f;
+  stack.paddingBottom = 32.0f;
   settings.codeLength =
       SliderBlock(b, content, "CodeLength", "txtCodeLength", s.codeLengthMin, s.codeLengthMax, s.codeLengthMax);
   settings.numTrials = SliderBlock(b, content, "NumTrials", "txtRows", s.trialsMin, s.trialsMax, 12.0f);
@@ -67,10 +62,10 @@ SettingsPanel BuildSettings(const Builder& b, SceneObject& canvas) {
   settings.symbols = SwitchRow(b, content, "PinSymbols", "txtPinSymbols", PinSymbol::Shown());
   settings.reduceMotion = SwitchRow(b, content, "ReduceMotion", "txtReduceMotion", engine::ReduceMotion());
 
-  SceneObject& heading = b.Row("LanguageHeading", content, 52.0f);
-  Localized(heading, "txtLanguage", kBodyText + 4, kPanelText);
+  SceneObject& heading = b.Row("LanguageHeading", content, 56.0f);
+  Localized(heading, "txtLanguage", kBodyText, kPanelText);
   for (int row = 0; row < 3; ++row) {
-    SceneObject& line = b.Row("Languages" + std::to_string(row), content, 116.0f);
+    SceneObject& line = b.Row("Languages" + std::to_string(row), content, kTargetHeight);
     for (int column = 0; column < 3; ++column) {
       const int index = row * 3 + column;
       const float left = static_cast<float>(column) / 3.0f;
@@ -82,7 +77,7 @@ SettingsPanel BuildSettings(const Builder& b, SceneObject& canvas) {
       // The mark sits under the label: a tinted fill with a ring in the primary colour.
       SceneObject& mark = b.Fill("Mark", object);
       object.GetChild(0)->SetParent(&object);  // the label goes last again: it draws over the mark
-      ui::Image& ring = b.Card(mark, {0.36f, 0.42f, 1.0f, 0.14f}, kButtonRadius, false);
+      ui::Image& ring = b.Card(mark, {0.29f, 0.337f, 0.886f, 0.14f}, kButtonRadius, false);
       ring.raycastTarget = false;
       ring.outlineColor = theme::kPrimary;
       ring.outlineWidth = 6.0f;
@@ -90,10 +85,18 @@ SettingsPanel BuildSettings(const Builder& b, SceneObject& canvas) {
       settings.marks.push_back(mark);
     }
   }
-  settings.privacy = b.MakeButton(b.Row("Privacy", content, s.buttonHeight), "txtPrivacy", Style::Secondary);
-  SceneObject& links = b.Row("Links", content, s.buttonHeight);
-  settings.social = b.MakeButton(b.Half("SocialPage", links, false), "txtSocialPage", Style::Secondary);
-  settings.video = b.MakeButton(b.Half("VideoChannel", links, true), "txtVideoChannel", Style::Secondary);
+  // The privacy settings and the two outside pages share one row, in thirds.
+  SceneObject& links = b.Row("Links", content, kTargetHeight + 2.0f);
+  Ref<ui::Button>* const outside[] = {&settings.privacy, &settings.social, &settings.video};
+  const char* const names[] = {"Privacy", "SocialPage", "VideoChannel"};
+  const char* const keys[] = {"txtPrivacy", "txtSocialPage", "txtVideoChannel"};
+  for (int column = 0; column < 3; ++column) {
+    const float left = static_cast<float>(column) / 3.0f;
+    const float gap = kSpacing * 2.0f / 3.0f;
+    SceneObject& object = b.Box(names[column], links, {left, 0}, {left + 1.0f / 3.0f, 1},
+                                {column == 0 ? 0.0f : gap / 2, 0}, {column == 2 ? 0.0f : -gap / 2, 0});
+    *outside[column] = b.MakeButton(object, keys[column], Style::Secondary);
+  }
   return settings;
 }
 

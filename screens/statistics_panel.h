@@ -23,8 +23,8 @@
 class StatisticsPanel : public engine::ComponentOf<StatisticsPanel> {
  public:
   static constexpr int kShownRows = 10;  // bars always shown (the daily's rows); more once a game was won in more
-  static constexpr engine::Color kBar{0.62f, 0.64f, 0.71f, 1.0f};        // a bar
-  static constexpr engine::Color kLastBar{0.36f, 0.42f, 1.0f, 1.0f};     // the last game's bar (the theme's primary)
+  static constexpr engine::Color kBar{0.40f, 0.42f, 0.50f, 1.0f};        // a bar: 5.3:1 with its white count and the card
+  static constexpr engine::Color kLastBar{0.29f, 0.337f, 0.886f, 1.0f};     // the last game's bar (the theme's primary)
 
   struct Bar {                                // one row count of the chart (rows = its index + 1)
     engine::Ref<engine::SceneObject> row;     // the whole line: shown for the rows in view

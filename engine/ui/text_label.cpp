@@ -1,5 +1,6 @@
 #include "engine/ui/text_label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -121,8 +122,13 @@ int TextLabel::FindIntersectingLink(Vec2 screenPoint) {
   const UiFrame frame = Placement();
   const TextLayout& layout = Ensure(frame, UiResources::Get().Fonts()).layout;
   const Vec2 local = screenPoint - frame.rect.Min();
-  for (const LinkBox& box : layout.links)
-    if (box.rect.Contains(local)) return box.link;
+  const Vec2 least = linkTargetSize * frame.scale;
+  for (const LinkBox& box : layout.links) {
+    const float growX = std::max(0.0f, least.x - box.rect.width) * 0.5f;
+    const float growY = std::max(0.0f, least.y - box.rect.height) * 0.5f;
+    const UiRect hit{box.rect.x - growX, box.rect.y - growY, box.rect.width + 2.0f * growX, box.rect.height + 2.0f * growY};
+    if (hit.Contains(local)) return box.link;
+  }
   return -1;
 }
 

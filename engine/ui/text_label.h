@@ -29,6 +29,7 @@ class TextLabel : public Component, public UiGraphic, public UiPointerTarget {
   float fontSizeMin = 18.0f;      // reference pixels
   float lineSpacing = 1.0f;       // times the font's line height
   bool raycastTarget = false;     // takes clicks (also true while onClick has listeners)
+  float linkTargetSize = 0.0f;    // reference pixels: each link's hit box grows to at least this, round its middle
   Event<> onClick;                // a click or tap released on the label
 
   void SetText(std::string_view text);  // UTF-8

@@ -58,8 +58,10 @@ void Toggle::DrawUi(UiDrawContext& context) {
   if (!drawSwitch) return;
   const float t = Smooth(std::clamp(*_knob < 0.0f ? (_isOn ? 1.0f : 0.0f) : *_knob, 0.0f, 1.0f));
   // The switch keeps a 1.7:1 shape at the right of its rectangle, centred vertically.
-  const UiRect& r = context.rect;
-  const float h = std::min(r.height, r.width / 1.7f);
+  const float inset = context.Px(switchInset);
+  const UiRect r{context.rect.x, context.rect.y, std::max(0.0f, context.rect.width - inset), context.rect.height};
+  float h = std::min(r.height, r.width / 1.7f);
+  if (switchHeight > 0.0f) h = std::min(h, context.Px(switchHeight));
   const float w = h * 1.7f;
   const UiRect track{r.XMax() - w, r.y + (r.height - h) * 0.5f, w, h};
   context.shapes.AddRoundedRect(context.list, track, h * 0.5f, context.Apply(Mix(offColor, onColor, t)), context.clip);

@@ -1,7 +1,8 @@
 // Toggle: an on/off switch. SetIsOn notifies onValueChanged when the state changes; SetIsOnWithoutNotify
 // never does (screens use it to show a stored setting). A click, Enter or Space flips it with notice.
-// It draws itself as a rounded switch (track and sliding knob) unless drawSwitch is off; an optional
-// `graphic` object is shown while it is on.
+// It draws itself as a rounded switch (track and sliding knob) at the right of its rectangle unless drawSwitch
+// is off; the rectangle may be larger than the switch (a whole card taking the tap). An optional `graphic`
+// object is shown while it is on.
 #pragma once
 
 #include "engine/core/event.h"
@@ -23,6 +24,8 @@ class Toggle : public ComponentOf<Toggle, Selectable>, public UiGraphic {
   Color onColor = theme::kToggleOn;    // track colour when on
   Color offColor = theme::kToggleOff;  // track colour when off
   Color knobColor = theme::kKnob;      // the sliding knob
+  float switchHeight = 0.0f;           // reference pixels; 0: as high as the rectangle allows
+  float switchInset = 0.0f;            // reference pixels between the switch and the rectangle's right edge
   Ref<SceneObject> graphic;            // shown while on (a checkmark); optional
 
   bool IsOn() const { return _isOn; }

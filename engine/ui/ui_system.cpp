@@ -333,7 +333,7 @@ void UiSystem::FocusChanged() {
   if (const Focusable* entry = FindFocusable(_focused.Get()))
     if (ScrollList* list = entry->scroll.Get()) {
       // The focus ring around it too, so that it is not cut by the viewport.
-      const float ring = (theme::kFocusGap + theme::kFocusWidth) * entry->scale.y;
+      const float ring = (theme::kFocusGap + theme::kFocusWidth + theme::kFocusHaloWidth) * entry->scale.y;
       list->ScrollToShow(entry->rect.Inset(-ring));
     }
 }
@@ -526,8 +526,12 @@ void UiSystem::DrawFocusRing() {
   if (!entry) return;
   const float gap = theme::kFocusGap * entry->scale.y;
   const float width = theme::kFocusWidth * entry->scale.y;
+  const float halo = std::max(1.0f, theme::kFocusHaloWidth * entry->scale.y);
   const UiRect ring = entry->rect.Inset(-(gap + width));
   UiRect clip = entry->scroll.IsLive() ? entry->clip : ScreenBounds();
+  // The deep ring reads on light ground, the light line round it on dark ground.
+  _context->shapes.AddRing(_drawList, ring.Inset(-halo), entry->radius + gap + width + halo, halo, theme::kFocusHalo,
+                           clip);
   _context->shapes.AddRing(_drawList, ring, entry->radius + gap + width, width, theme::kFocusRing, clip);
 }
 
