@@ -40,7 +40,6 @@ constexpr std::string_view kMusicVolume = "musicVolume";
 constexpr int kBoardScene = 1;
 
 constexpr engine::Color kNotReachedImage{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr engine::Color kNotReachedText{0.40f, 0.40f, 0.43f, 1.0f};  // 5.7:1 on the white card
 
 void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (engine::SceneObject* target = object.Get()) target->SetActive(active);

@@ -24,6 +24,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/component.h"
 #include "engine/core/fresh.h"
+#include "engine/core/math.h"
 #include "engine/core/object_template.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -39,6 +40,7 @@ class LandingController : public engine::ComponentOf<LandingController> {
   static constexpr float kContinuePinShrink = 0.7f;  // continuePin's scale factor when the continue button goes
   static constexpr float kVolumeOn = 0.0f;           // dB of a switched-on mixer group
   static constexpr float kVolumeOff = -80.0f;        // dB of a switched-off (silent) group
+  static constexpr engine::Color kNotReachedText{0.40f, 0.40f, 0.43f, 1.0f};  // a locked achievement: 5.7:1 on white
 
   // [SECTION] references set with the scene, in declaration order
   engine::Ref<engine::SceneObject> continuePin;         // shrinks to 0.7 of its scale when the continue button goes

@@ -14,7 +14,7 @@
 namespace engine::share {
 namespace {
 
-float Dp(float dp) { return dp * Screen::Dpi() / 160.0f; }
+float Dp(float dp) { return dp * Screen::PixelsPerDp(); }  // the game UI's scale
 
 SceneObject& Child(Runtime& runtime, const std::string& name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax,
                    Vec2 offsetMin, Vec2 offsetMax) {

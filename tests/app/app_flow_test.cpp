@@ -159,7 +159,7 @@ class AppFlowTest : public ::testing::Test {
       if (defined[i].id != id) continue;
       const auto* label =
           content.GetChild(static_cast<int>(i))->GetComponentInChildren<engine::ui::RichTextLabel>(true);
-      return label->color != engine::Color(0.5f, 0.5f, 0.5f, 1.0f);
+      return label->color != LandingController::kNotReachedText;
     }
     ADD_FAILURE() << "no achievement " << id;
     return false;

@@ -15,7 +15,7 @@ constexpr float kButtonGapDp = 12.0f;
 
 }  // namespace
 
-float AdLayout::DpToPixels(float dp) { return dp * Screen::Dpi() / 160.0f; }
+float AdLayout::DpToPixels(float dp) { return dp * Screen::PixelsPerDp(); }
 
 ScreenRect AdLayout::Banner(Alignment alignment) {
   const auto screenWidth = static_cast<float>(Screen::Width());

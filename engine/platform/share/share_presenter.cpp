@@ -14,7 +14,7 @@ constexpr float kHeightDp = 88.0f;
 constexpr float kMarginDp = 16.0f;
 constexpr float kAboveAnchorDp = 24.0f;
 
-float Dp(float dp) { return dp * Screen::Dpi() / 160.0f; }
+float Dp(float dp) { return dp * Screen::PixelsPerDp(); }  // the game UI's scale
 
 }  // namespace
 

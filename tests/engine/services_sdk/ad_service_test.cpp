@@ -220,11 +220,11 @@ TEST_F(AdServiceTest, BannerSitsInTheTopStripTakesOnlyItsOwnTapsAndRefreshes) {
   Service().SetPlacementAlignment("Top", Alignment::TopCenter);
   Service().StartAutoReload("Top");
   ASSERT_TRUE(Headless().Banner().has_value());
-  EXPECT_EQ(Headless().Banner()->rect, (ScreenRect{0, 910, 540, 50}));
+  EXPECT_EQ(Headless().Banner()->rect, (ScreenRect{0, 885, 540, 75}));   // 50 dp at 1.5 pixels a dp
   EXPECT_EQ(Headless().Banner()->campaign.title, "Vaskor");
 
-  test::Tap(Rt(), {270, 935}, 1);   // on the banner
-  test::Tap(Rt(), {270, 900}, 2);   // just below it
+  test::Tap(Rt(), {270, 920}, 1);   // on the banner
+  test::Tap(Rt(), {270, 880}, 2);   // just below it
   Frames(1);
   EXPECT_TRUE(Rt().GetInput().IsClaimed(1));
   EXPECT_FALSE(Rt().GetInput().IsClaimed(2));
@@ -237,6 +237,8 @@ TEST_F(AdServiceTest, BannerSitsInTheTopStripTakesOnlyItsOwnTapsAndRefreshes) {
   EXPECT_EQ(std::count(receiver->events.begin(), receiver->events.end(), "OnHaveAd:Top"), 2);
 }
 
+// The surfaces take the scale of the game's UI (a 360 × 640 dp design on the screen), not the display's density:
+// the banner fits the strip the scenes keep free and the dialog's buttons stand a finger high, at any density.
 TEST(AdLayoutTest, BannerIsFiftyDensityPixelsHighAndCentredAtTheTop) {
   struct Case {
     int width, height;
@@ -244,9 +246,11 @@ TEST(AdLayoutTest, BannerIsFiftyDensityPixelsHighAndCentredAtTheTop) {
     ScreenRect expected;
   };
   const Case cases[] = {
-      {540, 960, 160.0f, {0, 910, 540, 50}},
-      {1080, 1920, 320.0f, {0, 1820, 1080, 100}},
-      {2560, 1440, 160.0f, {916, 1390, 728, 50}},   // landscape: the widest banner, centred
+      {540, 960, 160.0f, {0, 885, 540, 75}},
+      {1080, 1920, 320.0f, {0, 1770, 1080, 150}},
+      {1080, 1920, 160.0f, {0, 1770, 1080, 150}},    // the same on a desktop window of that size
+      {1080, 2400, 420.0f, {0, 2250, 1080, 150}},    // a tall phone: the width sets the scale
+      {2560, 1440, 160.0f, {461, 1327.5f, 1638, 112.5f}},   // landscape: the height sets it; the widest banner
   };
   for (const Case& c : cases) {
     Screen::SetSize(c.width, c.height);
@@ -256,6 +260,8 @@ TEST(AdLayoutTest, BannerIsFiftyDensityPixelsHighAndCentredAtTheTop) {
     EXPECT_TRUE(dialog.panel.Contains(Centre(dialog.accept)));
     EXPECT_TRUE(dialog.panel.Contains(Centre(dialog.refuse)));
     EXPECT_FALSE(dialog.accept.Contains(Centre(dialog.refuse)));
+    for (const ScreenRect& button : {dialog.accept, dialog.refuse})
+      EXPECT_GE(std::min(button.width, button.height), AdLayout::DpToPixels(44.0f)) << c.width << "x" << c.height;
   }
   Screen::SetSize(540, 960);
   Screen::SetDpi(160.0f);

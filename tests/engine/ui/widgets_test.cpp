@@ -342,8 +342,9 @@ TEST_F(ScrollListTest, EntriesOutsideTheViewportAreClippedAndFocusScrollsThemInt
   const UiRect view = list->Owner().GetComponent<RectLayout>()->ScreenRect();
   EXPECT_GE(entry.y, view.y - 0.5f);
   EXPECT_LE(entry.YMax(), view.YMax() + 0.5f);
-  // Scrolled just enough to show the entry and its focus ring.
-  EXPECT_FLOAT_EQ(list->ScrollOffset(), 3 * 200.0f + 150.0f - 600.0f + theme::kFocusGap + theme::kFocusWidth);
+  // Scrolled just enough to show the entry and its focus ring with the ring's light edge.
+  EXPECT_FLOAT_EQ(list->ScrollOffset(),
+                  3 * 200.0f + 150.0f - 600.0f + theme::kFocusGap + theme::kFocusWidth + theme::kFocusHaloWidth);
   // The entries are drawn with the viewport as their scissor.
   const auto& quads = ui->GetDrawList().Quads();
   EXPECT_TRUE(std::any_of(quads.begin(), quads.end(), [&](const UiQuad& q) { return q.scissor == view; }));

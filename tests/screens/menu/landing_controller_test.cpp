@@ -362,7 +362,7 @@ TEST(LandingControllerAchievements, EntriesFollowTheListAndOnlyReachedOnesKeepTh
     EXPECT_NE(label->Text(), "Undefined") << id;
     const bool isReached = id == "win1" || id == "beginner";
     EXPECT_EQ(icon->color, isReached ? menu::test::kIconGold : engine::Color(0, 0, 0, 0)) << id;
-    EXPECT_EQ(label->color, isReached ? menu::test::kEntryText : engine::Color(0.5f, 0.5f, 0.5f, 1)) << id;
+    EXPECT_EQ(label->color, isReached ? menu::test::kEntryText : LandingController::kNotReachedText) << id;
     EXPECT_EQ(divider->color, menu::test::kDividerColor) << id;  // only the first image changes
   }
 }
@@ -380,7 +380,7 @@ TEST(LandingControllerAchievements, ALanguageChangeRelabelsTheEntriesAndKeepsThe
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto* label = entries[i]->GetComponentInChildren<engine::ui::RichTextLabel>(true);
       EXPECT_EQ(label->Text(), texts->GetText(defined[i].displayName, language)) << when;
-      EXPECT_EQ(label->color, engine::Color(0.5f, 0.5f, 0.5f, 1)) << when;
+      EXPECT_EQ(label->color, LandingController::kNotReachedText) << when;
     }
   };
   rig.Controller().LanguageClick(static_cast<int>(Languages::tr));  // while the panel is hidden
