@@ -8,6 +8,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "rules/code_generator.h"
@@ -160,6 +161,8 @@ void GameFieldController::SpawnControlArea() {
     pin.SetLocalPosition({static_cast<float>(c) * 0.5f * 1.4f, 0.0f, 0.0f});
     pin.SetLocalScale(pin.LocalScale() * 1.4f);
     pin.SetRotation(engine::QuatIdentity());
+    if (auto* collider = pin.GetComponent<engine::SphereCollider>(); collider && PaletteColliderRadius > 0.0f)
+      collider->radius = PaletteColliderRadius;
   }
 }
 

@@ -245,6 +245,7 @@ GameFieldController& BuildBoard(engine::Runtime& runtime, const Look& look) {
                          Lit("Peg Slot", kPegDark, 0.85f)};
   field.PinPositionOffset = kPinPositionOffset;
   field.CluePositionOffset = kCluePositionOffset;
+  field.PaletteColliderRadius = kPaletteColliderRadius;
   field._AudioPlaceLine = AddBoardSound(board, BoardSound::RowLanding, kRowSoundVolume);
   field._AudioPlacePin = AddBoardSound(board, BoardSound::PinClick, kPinSoundVolume);
   field.trialRowFirst = BoardRow(runtime, look, board, 0);

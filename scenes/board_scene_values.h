@@ -64,17 +64,20 @@ inline constexpr float kCodeY = 6.0f;
 
 // Pins and pegs. The pin template is a row pin; the palette (and a placed pin) is 1.4 times as large.
 inline constexpr float kPinScale = 1.0f;
-inline constexpr float kPinColliderRadius = 0.371f;  // 0.52 in the palette: neighbours' bounds stay 0.08 apart
+inline constexpr float kPinColliderRadius = 0.371f;  // a turn row's pin
+// A palette pin's, in its units (1.4 times a row pin's): 1.115 units across, 44.5 dp on a 360 dp phone, of the
+// 1.12 between two palette pins.
+inline constexpr float kPaletteColliderRadius = 0.398f;
 inline constexpr float kPinGlossiness = 0.82f;
 inline constexpr float kCodePinScale = 1.15f;
 inline constexpr float kPegScale = 1.4f;
-inline constexpr float kSlotColliderSize = 0.65f;  // local to the control area: 1.04 units, 0.08 between slots
+inline constexpr float kSlotColliderSize = 0.697f;  // local to the control area: 1.115 units (44.5 dp) of the 1.12
 inline constexpr float kPinHoleRadius = 0.33f;
 inline constexpr float kPegHoleRadius = 0.13f;  // under a peg (0.154): a dark peg stands on wood
 inline constexpr float kSocketRadius = 0.47f;
 
 // The board plate and its trays.
-inline constexpr float kPlateHalfWidth = 4.35f;
+inline constexpr float kPlateHalfWidth = 4.42f;  // the outer palette pins, nearer the camera, stay inside its frame
 inline constexpr float kPlateBottom = -7.95f;
 inline constexpr float kPlateTop = 6.72f;  // below the banner strip (6.77 on a 9:16 screen)
 inline constexpr float kFadeInSeconds = 0.2f;  // the board comes in from the background colour, no frame drawing it all

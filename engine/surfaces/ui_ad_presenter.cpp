@@ -280,6 +280,10 @@ void UiAdPresenter::ShowConsentDialog(const ConsentDialogView& view) {
     SceneObject& object = b.Box(choice.name, card, panel, choice.rect);
     ui::Image& look = b.Shape(object, choice.fill, Dp(12), true);
     if (choice.personalised) look.shadow = {true, {0.1f, 0.12f, 0.4f, 0.30f}, {0, -Dp(3)}, Dp(10), 0};
+    if (!choice.personalised) {  // the light face needs an edge on the white card
+      look.outlineColor = ui::theme::kControlEdge;
+      look.outlineWidth = Dp(1.4f);
+    }
     auto& button = object.AddComponent<ui::Button>();
     const bool personalised = choice.personalised;
     button.onClick.Subscribe([this, personalised] { _service.AnswerConsent(personalised); });

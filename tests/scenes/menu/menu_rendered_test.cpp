@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
 
 #include <SDL.h>
 
@@ -31,6 +35,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_theme.h"
 #include "engine/ui/scroll_list.h"
+#include "engine/ui/toggle.h"
+#include "screens/landing_controller.h"
 #include "localization/languages.h"
 #include "localization/text_manager.h"
 #include "rules/calendar_date.h"
@@ -39,6 +45,7 @@
 #include "rules/share_text.h"
 #include "screens/social_media_share.h"
 #include "tests/scenes/menu/menu_scene_fixture.h"
+#include "tests/utility/rendered_contrast.h"
 
 namespace {
 
@@ -48,6 +55,9 @@ using engine::Vec2;
 float Distance(Color a, Color b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
+
+// WCAG 2.x: text, large text (24 dp, or 18.7 dp bold), a control's track, edge or focus ring.
+constexpr double kText = 4.5, kLarge = 3.0, kControl = 3.0;
 
 class MenuRenderedTest : public ::testing::Test {
  protected:
@@ -69,7 +79,7 @@ class MenuRenderedTest : public ::testing::Test {
   }
 
   // A run of the app in one language, at the canvas's reference resolution.
-  bool Launch(Tarvo::Localization::Languages language) {
+  bool Launch(Tarvo::Localization::Languages language, bool answerConsent = true) {
     app.reset();
     menu::test::ResetRun();
     device.Prefs().SetInt("SELECTED_LANGUAGE", static_cast<int>(language));
@@ -90,7 +100,7 @@ class MenuRenderedTest : public ::testing::Test {
     Frames(20);
     // The advertising service asks once per device; the player accepts with a tap.
     auto& ads = runtime.GetSystem<engine::ads::AdService>();
-    if (ads.IsConsentDialogOpen()) {
+    if (answerConsent && ads.IsConsentDialogOpen()) {
       const engine::ads::ScreenRect accept = engine::ads::AdLayout::ConsentDialog().accept;
       TapAt({accept.x + accept.width / 2, accept.y + accept.height / 2});
       runtime.GetInput().PointerHover({4.0f, 4.0f});  // the mouse moves off: no widget under it looks hovered
@@ -121,6 +131,12 @@ class MenuRenderedTest : public ::testing::Test {
     Frames(1);
     Runtime().GetInput().PointerUp(0, at);
     Frames(12);  // what the tap opened is shown and the press look has faded
+  }
+  void Key(engine::Key key) {
+    Runtime().GetInput().KeyDown(key);
+    Frames(1);
+    Runtime().GetInput().KeyUp(key);
+    Frames(3);
   }
   void Tap(std::string_view name) {
     TapAt(RectOf(name).Center());
@@ -313,6 +329,216 @@ TEST_F(MenuRenderedTest, TheDailyEntryTheStatisticsAndASharedResult) {
   // The desktop's sheet copies the text: it is kept beside the pictures to be read.
   EXPECT_EQ(engine::GetClipboardText(), text);
   engine::test::WriteText(std::filesystem::path(kShots) / "en_share_result.txt", text);
+  LocalCalendar::SetTodayForTesting(std::nullopt);
+}
+
+// Contrast on the rendered pixels at 1080 × 1920 (360 dp wide): every text of every panel, the consent dialog and
+// the banner against its ground (4.5:1; 3:1 for large text: 24 dp, or 18.7 dp bold), and every kind of control's
+// track, edge and the focus ring against what lies around it (3:1). The figures are printed as a table.
+TEST_F(MenuRenderedTest, EveryTextAndControlStandsOutFromItsGround) {
+  using Tarvo::Localization::Languages;
+  device.Prefs().DeleteKey("Consent");
+  LocalCalendar::SetTodayForTesting(CalendarDate{2026, 12, 24});
+  for (const FinishedGame& game : {FinishedGame{true, 4, 22}, FinishedGame{true, 6, std::nullopt},
+                                   FinishedGame{true, 4, std::nullopt}, FinishedGame{false, 12, std::nullopt}})
+    GameStatistics::RecordFinishedGame(game);
+  if (!Launch(Languages::en, /*answerConsent=*/false)) {
+    LocalCalendar::SetTodayForTesting(std::nullopt);
+    GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
+  }
+  std::ostringstream table;
+  table << std::left << std::setw(46) << "what" << std::setw(10) << "ink" << std::setw(10) << "ground"
+        << "ratio (least)\n";
+  engine::Image shot;
+  const auto take = [&] {
+    Frames(2);
+    shot = app->GetRenderer().ReadPixels();
+    ASSERT_FALSE(shot.IsEmpty());
+  };
+  const auto record = [&](const std::string& what, engine::Color ink, engine::Color ground, double ratio,
+                          double least) {
+    table << std::setw(46) << what << std::setw(10) << rendered_contrast::Hex(ink) << std::setw(10)
+          << rendered_contrast::Hex(ground) << std::fixed << std::setprecision(2) << ratio << " (" << least << ")\n";
+    EXPECT_GE(ratio, least) << what;
+  };
+  const auto textIn = [&](const std::string& what, engine::ui::UiRect rect, double least) {
+    const rendered_contrast::Measure m = rendered_contrast::TextOnGround(shot, rect);
+    EXPECT_GT(m.inkPixels, 20) << what << ": no text drawn there";
+    record(what, m.ink, m.ground, m.ratio, least);
+  };
+  const auto text = [&](const std::string& name, double least = kText) {
+    engine::SceneObject* object = Runtime().FindObject(name);
+    ASSERT_NE(object, nullptr) << name;
+    auto* label = object->GetComponent<engine::ui::TextLabel>();
+    ASSERT_NE(label, nullptr) << name;
+    textIn(name, label->Placement().rect, least);
+  };
+  // A control's part (the pixel at part) against its ground (the pixel at ground).
+  const auto control = [&](const std::string& what, Vec2 part, Vec2 ground) {
+    const Color a = shot.PixelAt(static_cast<int>(part.x), static_cast<int>(part.y));
+    const Color b = shot.PixelAt(static_cast<int>(ground.x), static_cast<int>(ground.y));
+    record(what, a, b, colour_science::ContrastRatio(a, b), kControl);
+  };
+  const float px = RectOf("PinTextHolder").width / (1080.0f - 2 * 48.0f);  // screen pixels per reference pixel
+
+  // The consent dialog, over the menu.
+  take();
+  for (const char* name : {"AcceptLabel", "RefuseLabel"}) text(name);
+  engine::SceneObject& dialog = Find("ConsentDialog");
+  for (engine::ui::TextLabel* label : dialog.GetComponentsInChildren<engine::ui::TextLabel>())
+    if (label->Owner().Name() == "Title" || label->Owner().Name() == "Body")
+      textIn("consent " + label->Owner().Name(), label->Placement().rect, kText);
+  const engine::ads::ConsentDialogRects rects = engine::ads::AdLayout::ConsentDialog();
+  control("consent Refuse edge", {rects.refuse.x + 1.5f * px, rects.refuse.y + rects.refuse.height / 2},
+          {rects.refuse.x - 6.0f * px, rects.refuse.y + rects.refuse.height / 2});
+  const engine::ads::ScreenRect accept = rects.accept;
+  TapAt({accept.x + accept.width / 2, accept.y + accept.height / 2});
+  Runtime().GetInput().PointerHover({4.0f, 4.0f});
+  Frames(10);
+
+  // The main panel, and the banner above it.
+  take();
+  for (const char* name : {"NewGameLabel", "StatisticsLabel", "ContinueLabel", "SettingsLabel", "AchievementsLabel",
+                           "ManualLabel", "AboutLabel", "ShareLabel", "QuitLabel", "SoundLabel", "MusicLabel"})
+    text(name);
+  const engine::ui::UiRect daily = Find("DailyLabel").GetComponent<engine::ui::TextLabel>()->Placement().rect;
+  textIn("DailyLabel (both lines)", daily, kText);
+  textIn("DailyLabel (its first line)", {daily.x, daily.y + daily.height * 0.55f, daily.width, daily.height * 0.45f},
+         kText);
+  for (engine::ui::TextLabel* label : Find("AdSurfaces").GetComponentsInChildren<engine::ui::TextLabel>())
+    textIn("banner " + label->Owner().Name(), label->Placement().rect, kText);
+  const engine::ui::UiRect settings = RectOf("Settings");
+  control("secondary button edge", {settings.x + 2.0f * px, settings.Center().y},
+          {settings.x - 6.0f * px, settings.Center().y});
+  const engine::ui::UiRect resume = RectOf("Continue");
+  control("accent button edge", {resume.x + 2.0f * px, resume.Center().y}, {resume.x - 6.0f * px, resume.Center().y});
+  const engine::ui::UiRect newGame = RectOf("NewGame");
+  control("primary button face", {newGame.x + 30.0f * px, newGame.Center().y},
+          {newGame.x - 6.0f * px, newGame.Center().y});
+  // The switches: the on track beside its knob, the ground of the card left of the switch.
+  const engine::ui::UiRect sound = RectOf("SoundToggle");
+  const float switchLeft = sound.XMax() - (16.0f + 108.0f * 1.7f) * px;
+  control("switch track (on)", {switchLeft + 20.0f * px, sound.Center().y}, {switchLeft - 8.0f * px, sound.Center().y});
+  control("switch card edge", {sound.x + 2.0f * px, sound.Center().y}, {sound.x - 6.0f * px, sound.Center().y});
+  // The focus ring round the first button, on the white card.
+  Key(engine::Key::Tab);
+  take();
+  const float ringX = newGame.x - (engine::ui::theme::kFocusGap + engine::ui::theme::kFocusWidth / 2) * px;
+  control("focus ring on the card", {ringX, newGame.Center().y}, {newGame.x - 28.0f * px, newGame.Center().y});
+  Key(engine::Key::Escape);
+
+  // The name and the tagline with the lightest backdrop pin right behind them.
+  for (PinSpawner* spawner : Runtime().FindObjectsOfType<PinSpawner>())
+    for (const engine::Ref<engine::SceneObject>& pin : spawner->Pool()) pin->SetActive(false);
+  const std::array<Color, 8> colours = MenuSceneSettings{}.pinColors;
+  std::size_t white = 0;
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    if (colour_science::RelativeLuminance(colours[i]) > colour_science::RelativeLuminance(colours[white])) white = i;
+  PinSpawner* whiteSpawner = Runtime().FindObjectsOfType<PinSpawner>().at(white);
+  engine::SceneObject& pin = *whiteSpawner->Pool().at(0);
+  pin.SetActive(true);
+  const engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const float depth = MenuSceneSettings{}.cameraDistance;
+  for (const char* name : {"Tagline", "Title"}) {
+    const engine::ui::UiRect rect = RectOf(name);
+    const engine::Vec3 centre = camera->ScreenToWorldPoint({rect.Center().x, rect.Center().y, depth});
+    const engine::Vec3 top = camera->ScreenToWorldPoint({rect.Center().x, rect.YMax(), depth});
+    pin.SetRotation(engine::QuatIdentity());
+    pin.SetLocalScale(engine::Vec3(1.3f * glm::length(top - centre) / 0.27f));
+    pin.SetPosition(centre - engine::Vec3(0.0f, 0.73f * pin.LossyScale().y, 0.0f));
+    Find(name).SetActive(false);
+    take();
+    const Color behind = shot.PixelAt(static_cast<int>(rect.Center().x), static_cast<int>(rect.Center().y));
+    const Color sky = shot.PixelAt(static_cast<int>(rect.x + 4), static_cast<int>(rect.Center().y));
+    EXPECT_GT(colour_science::ContrastRatio(behind, sky), 1.2) << "the pin lies behind the " << name;
+    Find(name).SetActive(true);
+    take();
+    const rendered_contrast::Measure m = rendered_contrast::TextOnGround(shot, rect);
+    record(std::string(name) + " over the lightest pin", m.ink, behind, colour_science::ContrastRatio(m.ink, behind),
+           std::string_view(name) == "Title" ? kLarge : kText);
+  }
+  pin.SetActive(false);
+
+  // The sub-panels.
+  Tap("Settings");
+  take();
+  for (const char* name : {"SettingsHolderBackLabel", "SettingsHolderTitle", "CodeLengthCaption", "CodeLengthValue",
+                           "NumTrialsCaption", "NumTrialsValue", "NumColorsValue", "PinSymbolsLabel", "LanguageHeading",
+                           "Language EnglishLabel", "Language NederlandsLabel", "PrivacyLabel", "SocialPageLabel",
+                           "VideoChannelLabel"})
+    text(name);
+  const engine::ui::UiRect trials = RectOf("NumTrials");  // 12 of 4 … 15: the track right of the handle is empty
+  const float handle = std::min(trials.height, trials.width / 2);
+  control("slider track (empty)", {trials.XMax() - handle / 2, trials.Center().y},
+          {trials.XMax() - handle / 2, trials.Center().y + trials.height * 0.4f});
+  const engine::ui::UiRect symbols = RectOf("PinSymbolsToggle");  // off
+  const float offLeft = symbols.XMax() - (16.0f + 108.0f * 1.7f) * px;
+  control("switch track (off)", {symbols.XMax() - 16.0f * px - 24.0f * px, symbols.Center().y},
+          {offLeft - 8.0f * px, symbols.Center().y});
+  control("switch knob on the off track", {offLeft + 54.0f * px, symbols.Center().y},
+          {symbols.XMax() - 40.0f * px, symbols.Center().y});
+  Tap("SettingsHolderBack");
+
+  Tap("Achievements");
+  take();
+  text("AchievementsHolderTitle");
+  bool reached = false, locked = false;
+  for (engine::ui::RichTextLabel* label :
+       Find("AchievementsHolderContent").GetComponentsInChildren<engine::ui::RichTextLabel>()) {
+    const bool isLocked = label->color == LandingController::kNotReachedText;
+    if ((isLocked && locked) || (!isLocked && reached)) continue;
+    (isLocked ? locked : reached) = true;
+    textIn(std::string("achievement ") + (isLocked ? "not reached" : "reached"), label->Placement().rect, kText);
+  }
+  EXPECT_TRUE(reached && locked);
+  Tap("AchievementsHolderBack");
+
+  Tap("Manual");
+  take();
+  text("ManualHolderTitle");
+  const engine::ui::UiRect view = RectOf("ManualHolderScroll");
+  const engine::ui::UiRect manual = Find("ManualText").GetComponent<engine::ui::TextLabel>()->Placement().rect;
+  const float bottom = std::max(view.y, manual.y);
+  textIn("ManualText (in view)", {manual.x, bottom, manual.width, std::min(view.YMax(), manual.YMax()) - bottom},
+         kText);
+  for (engine::ui::TextLabel* label : Find("ManualHolderContent").GetComponentsInChildren<engine::ui::TextLabel>())
+    if (label->Owner().Name() == "Caption") {
+      textIn("manual legend", label->Placement().rect, kText);
+      break;
+    }
+  Tap("ManualHolderBack");
+
+  Tap("About");
+  take();
+  text("AboutName", kLarge);
+  text("AboutText");
+  auto& about = *Find("AboutText").GetComponent<engine::ui::TextLabel>();
+  ASSERT_FALSE(about.CurrentLayout().links.empty());
+  const engine::ui::UiRect link = about.CurrentLayout().links.front().rect;
+  const Vec2 origin = about.Placement().rect.Min();
+  textIn("About link", {origin.x + link.x, origin.y + link.y, link.width, link.height}, kText);
+  Tap("AboutHolderBack");
+
+  Tap("Statistics");
+  take();
+  for (const char* name : {"StatsPlayedCaption", "StatsStreakCaption", "StatsStreakValue", "StatsChartTitle",
+                           "StatsChartNote"})
+    text(name);
+  text("StatsPlayedValue", kLarge);
+  auto& list = *Find("StatisticsHolderScroll").GetComponent<engine::ui::ScrollList>();
+  list.SetScrollOffset(list.MaxScrollOffset());
+  take();
+  for (const char* name : {"StatsBar4Rows", "StatsBar4Count", "StatsBar6Count", "StatsResetLabel"}) text(name);
+  for (const char* bar : {"StatsBar4Fill", "StatsBar6Fill"}) {
+    const engine::ui::UiRect fill = RectOf(bar);
+    control(std::string(bar) + " on the card", {fill.x + 4.0f * px, fill.Center().y},
+            {fill.x - 8.0f * px, fill.Center().y});
+  }
+  Tap("StatisticsHolderBack");
+
+  std::cout << table.str();
+  engine::test::WriteText(std::filesystem::path(kShots) / "en_contrast.txt", table.str());
   LocalCalendar::SetTodayForTesting(std::nullopt);
 }
 
