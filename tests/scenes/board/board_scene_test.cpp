@@ -3,6 +3,9 @@
 // with their label components, fitting in every language.
 #include <gtest/gtest.h>
 
+#include "engine/platform/ads/ad_layout.h"
+#include "engine/render/screen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -99,8 +102,9 @@ TEST_P(BoardLayoutOnPhonesTest, FifteenRowsShowBelowTheBannerAndTargetsStand44Dp
   world.Reveal();
   for (int row = 0; row < 14; ++row) world.Play({row % 7, (row + 1) % 7, 0, 1, 2});
   world.Step(5);
-  const float dp = c.dpi / 160.0f;
-  const float bannerBottom = static_cast<float>(c.height) - 50.0f * dp;
+  const float dp = engine::Screen::PixelsPerDp();  // the UI's scale: 360 dp across these phones
+  EXPECT_FLOAT_EQ(dp, static_cast<float>(c.width) / 360.0f);
+  const float bannerBottom = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter).y;
 
   // Nothing of the board reaches into the banner strip, and everything lies on the screen.
   float coverBottom = 1e9f;
@@ -141,6 +145,22 @@ TEST_P(BoardLayoutOnPhonesTest, FifteenRowsShowBelowTheBannerAndTargetsStand44Dp
           << area.GetChild(static_cast<int>(i))->Name() << " and " << area.GetChild(static_cast<int>(j))->Name();
     }
   EXPECT_GE(closest, 44.0f);
+  // Each target's collider, as it lies on the screen, stands 44 dp or more both ways; the finish key too.
+  const auto sizeOf = [&](const engine::Bounds& box) {
+    // The corners at the box's middle depth: where the touch ray meets it on average.
+    const engine::Vec3 low = box.Min(), high = box.Max();
+    const engine::Vec2 a = world.ScreenOf({low.x, low.y, box.center.z}), b = world.ScreenOf({high.x, high.y, box.center.z});
+    return engine::Vec2(std::abs(b.x - a.x), std::abs(b.y - a.y)) / dp;
+  };
+  for (std::size_t i = 0; i < bounds.size(); ++i) {
+    const engine::Vec2 size = sizeOf(bounds[i]);
+    EXPECT_GE(std::min(size.x, size.y), 44.0f) << area.GetChild(static_cast<int>(i))->Name() << " " << size.x << " x "
+                                               << size.y << " dp at " << c.width << "x" << c.height;
+  }
+  engine::SceneObject* key = world.Runtime().FindObject("Finish Key");
+  ASSERT_NE(key, nullptr);
+  const engine::Vec2 keySize = sizeOf(key->GetComponent<engine::BoxCollider>()->WorldBounds());
+  EXPECT_GE(std::min(keySize.x, keySize.y), 44.0f) << "Finish Key";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BoardLayoutOnPhonesTest,

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
 #include <set>
 
 #include "board/pin_spawner.h"
@@ -15,6 +18,7 @@
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/device.h"
 #include "engine/platform/share/share_service.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/selectable.h"
@@ -26,6 +30,7 @@
 #include "rules/calendar_date.h"
 #include "scenes/board_scene.h"
 #include "scenes/menu_scene_parts.h"
+#include "screens/statistics_panel.h"
 #include "screens/ui_controller.h"
 #include "tests/scenes/menu/menu_scene_fixture.h"
 
@@ -154,21 +159,57 @@ INSTANTIATE_TEST_SUITE_P(AllLanguages, MenuSceneLanguageTest, ::testing::Range(0
                            return Tarvo::Localization::ToString(static_cast<Languages>(p.param));
                          });
 
-TEST_F(MenuSceneTest, EveryControlIsALargeTouchTargetOnADensePhone) {
-  engine::Screen::SetDpi(420.0f);
-  device.Prefs().SetString("LastGame", "{}");
-  Open();
-  const float minimum = engine::ads::AdLayout::DpToPixels(44.0f);  // ≈ 7 mm
-  int checked = 0;
-  for (const char* panel : kPanels) {
-    Show(panel);
-    for (engine::ui::Selectable* control : Runtime().FindObjectsOfType<engine::ui::Selectable>()) {
-      const engine::ui::UiRect rect = control->Owner().GetComponent<engine::ui::RectLayout>()->ScreenRect();
-      EXPECT_GE(std::min(rect.width, rect.height), minimum) << panel << "/" << control->Owner().Name();
+// Every control's hit box in dp at the canvas's scale (1080 reference pixels = 360 dp), on a 9:16 phone, a smaller
+// one and a tall one: the buttons, switches and sliders of every panel, the reset's question, the About text's mail
+// link and the consent dialog's buttons stand 44 dp or more both ways. The table is printed for the first screen.
+TEST_F(MenuSceneTest, EveryControlIsALargeTouchTarget) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size screen : {Size{1080, 1920}, Size{540, 960}, Size{1080, 2400}}) {
+    const bool print = screen.width == 1080 && screen.height == 1920;
+    engine::Screen::SetDpi(420.0f);  // the display's density plays no part
+    device.Prefs().SetString("LastGame", "{}");
+    Open(screen.width, screen.height);
+    const float dp = engine::Screen::PixelsPerDp();
+    EXPECT_FLOAT_EQ(dp, static_cast<float>(screen.width) / 360.0f);
+    std::ostringstream table;
+    int checked = 0;
+    const auto check = [&](const std::string& what, float width, float height) {
+      table << std::left << std::setw(44) << what << std::fixed << std::setprecision(1) << width / dp << " x "
+            << height / dp << " dp\n";
+      EXPECT_GE(std::min(width, height) / dp, 44.0f) << what << " at " << screen.width << "x" << screen.height;
       ++checked;
+    };
+    for (const char* panel : kPanels) {
+      Show(panel);
+      if (std::string_view(panel) == "StatisticsHolder") Controller().statistics->AskReset();
+      Step(2);
+      for (engine::ui::Selectable* control : Runtime().FindObjectsOfType<engine::ui::Selectable>()) {
+        const engine::ui::UiRect rect = control->Owner().GetComponent<engine::ui::RectLayout>()->ScreenRect();
+        check(std::string(panel) + "/" + control->Owner().Name(), rect.width, rect.height);
+      }
+      if (std::string_view(panel) == "AboutHolder") {
+        // The link's hit box: the farthest points round its middle that still find it.
+        auto& label = *Find("AboutText").GetComponent<engine::ui::TextLabel>();
+        ASSERT_EQ(label.LinkCount(), 1);
+        const engine::ui::UiRect box = label.CurrentLayout().links.front().rect;
+        const engine::Vec2 middle = label.Placement().rect.Min() + box.Center();
+        const auto reach = [&](engine::Vec2 direction) {
+          float distance = 0.0f;
+          while (distance < 100.0f * dp && label.FindIntersectingLink(middle + direction * (distance + 1.0f)) == 0)
+            distance += 1.0f;
+          return distance;
+        };
+        check("AboutHolder/AboutText mail link", reach({-1, 0}) + reach({1, 0}), reach({0, -1}) + reach({0, 1}));
+      }
     }
+    const engine::ads::ConsentDialogRects dialog = engine::ads::AdLayout::ConsentDialog();
+    check("consent dialog/Accept", dialog.accept.width, dialog.accept.height);
+    check("consent dialog/Refuse", dialog.refuse.width, dialog.refuse.height);
+    EXPECT_GE(checked, 12 + 3 + 3 + 9 + 3 + 1 + 2);
+    if (print) std::cout << "touch targets at " << screen.width << "x" << screen.height << ":\n" << table.str();
   }
-  EXPECT_GE(checked, 10 + 4 * 1 + 3 + 9 + 3);
 }
 
 TEST_F(MenuSceneTest, TheKeyboardReachesEveryControlAndEscapeOnlyLeavesSubPanels) {
@@ -279,7 +320,8 @@ TEST_F(MenuSceneTest, TheSwitchesSetTheMixerAndTheOutsideButtonsOpenTheirPages) 
   ASSERT_TRUE(engine::Mixer().GetFloat("musicVolume", decibels));
   EXPECT_FLOAT_EQ(decibels, -80.0f);
   EXPECT_EQ(device.Prefs().TryGetInt("UseMusic"), 0);
-  Tap("SoundToggle");
+  const engine::ui::UiRect sound = Find("SoundToggle").GetComponent<engine::ui::RectLayout>()->ScreenRect();
+  Tap(engine::Vec2(sound.x + 40.0f, sound.y + sound.height / 2));  // on the card's label: the whole card flips it
   ASSERT_TRUE(engine::Mixer().GetFloat("fxVolume", decibels));
   EXPECT_FLOAT_EQ(decibels, -80.0f);
   Tap("Settings");
