@@ -183,6 +183,7 @@ engine::Sequence GameFieldController::SpawnBoard() {
   co_await engine::EndOfFrame{};  // by now the removed positions are gone from the dummy row too
 
   const auto rows = static_cast<int>(Cycle().Trials().size());
+  if (onBoardRows) onBoardRows(rows);
   for (int i = 2; i < rows; ++i) {
     engine::SceneObject& row = GetRuntime().Instantiate(*trialRowDummy, &Owner(), /*keepWorld=*/false);
     row.SetLocalPosition({0.0f, 0.0f, -kRowSpacing * static_cast<float>(i)});

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,7 @@ class GameFieldController : public engine::ComponentOf<GameFieldController> {
   engine::Ref<engine::AudioSource> _AudioPlacePin;   // a pin is placed in a guess slot; given to every palette pin
   float PinPositionOffset = 0.6f;                    // spacing of the pins in a turn row
   float CluePositionOffset = 0.3f;                   // spacing of the pegs in a turn row
+  std::function<void(int rows)> onBoardRows;          // set with the scene: fits the board to the rows in play
   float PaletteColliderRadius = 0.0f;                // the palette pins' sphere, in the pin's units; 0: the template's
   engine::Ref<engine::Animator> animator;            // drives the code cover
   engine::Ref<engine::SceneObject> guessRow;         // the visible guess row: five slot positions

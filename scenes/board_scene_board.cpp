@@ -1,10 +1,12 @@
 // The board: the plate with its grain and inlays, the board controller with the templates of its turn rows and
 // its first two rows of holes, and the code row under the cover that runs over it.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -121,7 +123,33 @@ void BuildPlate(engine::Runtime& runtime, const Look& look) {
            {0.5f * (x0 + x1), 0.5f * (y0 + y1), kSurfaceZ - kInlayLift}, false);
   };
   inlay("Code Inlay", -4.05f, kHousingX + 0.55f, kCodeY - 0.62f, kCodeY + 0.62f);
-  inlay("Palette Inlay", -4.12f, 4.12f, kPaletteY - 0.58f, kPaletteY + 0.58f);
+  inlay("Palette Inlay", -4.40f, 4.40f, kPaletteY - 0.58f, kPaletteY + 0.58f);  // under the outer pins too
+}
+
+// The board's top (the code row, its cover and housing, the code inlay and the plate's upper end) comes down to
+// sit above the last of rows, so that no band of bare wood is left over the rows that are not played.
+void FitTopToRows(engine::Runtime& runtime, int rows) {
+  const float drop = static_cast<float>(std::max(0, kMostRows - std::clamp(rows, 1, kMostRows))) * kRowPitch;
+  // The code row's slots lie at kCodeY inside it; the others are placed at kCodeY themselves.
+  for (const char* name : {"Code Row", "Code Cover", "Cover Housing", "Code Inlay"})
+    if (SceneObject* part = runtime.FindObject(name)) {
+      const Vec3 at = part->Position();
+      part->SetPosition({at.x, (std::string_view(name) == "Code Row" ? 0.0f : kCodeY) - drop, at.z});
+    }
+  SceneObject* plate = runtime.FindObject("Board Plate");
+  if (!plate) return;
+  const float top = kPlateTop - drop;
+  std::vector<engine::MeshRef> parts = WoodPlate(2.0f * kPlateHalfWidth, top - kPlateBottom, kPlateThickness, kPlateBevel);
+  plate->GetComponent<engine::MeshRenderer>()->mesh = parts.back();
+  // A shorter plate has fewer bands of grain: the ones left over go.
+  const int bands = static_cast<int>(parts.size()) - 1;
+  for (int band = 0; band < plate->ChildCount(); ++band) {
+    SceneObject& child = *plate->GetChild(band);
+    child.SetActive(band < bands);
+    if (band < bands) child.GetComponent<engine::MeshRenderer>()->mesh = parts[static_cast<std::size_t>(band)];
+  }
+  const Vec3 at = plate->Position();
+  plate->SetPosition({at.x, 0.5f * (top + kPlateBottom), at.z});
 }
 
 // [SECTION] templates
@@ -246,6 +274,7 @@ GameFieldController& BuildBoard(engine::Runtime& runtime, const Look& look) {
   field.PinPositionOffset = kPinPositionOffset;
   field.CluePositionOffset = kCluePositionOffset;
   field.PaletteColliderRadius = kPaletteColliderRadius;
+  field.onBoardRows = [&runtime](int rows) { FitTopToRows(runtime, rows); };
   field._AudioPlaceLine = AddBoardSound(board, BoardSound::RowLanding, kRowSoundVolume);
   field._AudioPlacePin = AddBoardSound(board, BoardSound::PinClick, kPinSoundVolume);
   field.trialRowFirst = BoardRow(runtime, look, board, 0);

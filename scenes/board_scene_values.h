@@ -61,6 +61,7 @@ inline constexpr float kPaletteY = -7.15f;
 inline constexpr float kPalette0X = -3.92f;                               // eight pins centred on the screen
 inline constexpr float kControlAreaScale = kColumnPitch / (0.5f * 1.4f);  // the palette steps 0.7 local units
 inline constexpr float kCodeY = 6.0f;
+inline constexpr int kMostRows = 15;  // the board is laid out for them; with fewer its top comes down to the last
 
 // Pins and pegs. The pin template is a row pin; the palette (and a placed pin) is 1.4 times as large.
 inline constexpr float kPinScale = 1.0f;
@@ -77,7 +78,7 @@ inline constexpr float kPegHoleRadius = 0.13f;  // under a peg (0.154): a dark p
 inline constexpr float kSocketRadius = 0.47f;
 
 // The board plate and its trays.
-inline constexpr float kPlateHalfWidth = 4.42f;  // the outer palette pins, nearer the camera, stay inside its frame
+inline constexpr float kPlateHalfWidth = 4.48f;  // the outer palette pins, nearer the camera, stay inside its frame
 inline constexpr float kPlateBottom = -7.95f;
 inline constexpr float kPlateTop = 6.72f;  // below the banner strip (6.77 on a 9:16 screen)
 inline constexpr float kFadeInSeconds = 0.2f;  // the board comes in from the background colour, no frame drawing it all

@@ -23,8 +23,9 @@ inline constexpr Color kFocusRing{0.11f, 0.20f, 0.62f, 1.0f};  // deep blue: 10:
 inline constexpr Color kFocusHalo{1.0f, 1.0f, 1.0f, 1.0f};       // a thin line round the ring: clear on dark ground
 inline constexpr Color kKnobShadow{0.0f, 0.0f, 0.0f, 0.28f};
 inline constexpr Color kDivider{0.90f, 0.91f, 0.94f, 1.0f};
-// The edge of a control whose face is close to its ground (light buttons on white cards): 3:1 or more on both.
-inline constexpr Color kControlEdge{0.50f, 0.52f, 0.62f, 1.0f};
+// The edge of a control whose face is close to its ground (light buttons on white cards): 3:1 or more on both,
+// and on the ground a neighbour's shadow darkens.
+inline constexpr Color kControlEdge{0.42f, 0.44f, 0.54f, 1.0f};
 inline constexpr Color kAccentEdge{0.60f, 0.38f, 0.0f, 1.0f};  // the same for the amber face
 
 inline constexpr float kCornerRadius = 28.0f;   // reference pixels
@@ -32,6 +33,6 @@ inline constexpr float kButtonHeight = 150.0f;  // a large touch target (≈ 11 
 inline constexpr float kFocusGap = 8.0f;        // between a widget and its focus ring
 inline constexpr float kFocusWidth = 6.0f;
 inline constexpr float kFocusHaloWidth = 3.0f;  // outside the ring
-inline constexpr float kControlEdgeWidth = 4.0f;
+inline constexpr float kControlEdgeWidth = 5.0f;  // 2.5 px at 540 wide: its middle is solid
 
 }  // namespace engine::ui::theme

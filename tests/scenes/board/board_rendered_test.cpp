@@ -20,14 +20,18 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/image.h"
+#include "engine/render/screen.h"
 #include "engine/sdl/application.h"
 #include "engine/ui/gl/ui_overlay.h"
 #include "engine/ui/rect_layout.h"
-#include "scenes/board_scene_values.h"
+#include "engine/ui/text_label.h"
 #include "localization/text_manager.h"
 #include "scenes/board_scene.h"
+#include "scenes/board_scene_values.h"
+#include "screens/ui_controller.h"
 #include "tests/engine/services_sdk/sdk_test_support.h"
 #include "tests/utility/colour_science.h"
+#include "tests/utility/rendered_contrast.h"
 
 namespace {
 
@@ -36,6 +40,10 @@ using engine::Color;
 using engine::Vec2;
 
 constexpr int kWidth = 540, kHeight = 960;
+
+float Distance(Color a, Color b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
 
 class BoardRenderedTest : public ::testing::Test {
  protected:
@@ -54,11 +62,12 @@ class BoardRenderedTest : public ::testing::Test {
   }
 
   // The board of five slots, eight colours and twelve rows, with two guesses played and the code row shown.
-  bool Launch(bool symbols, int codeLength = 5, int trials = 12) {
+  // Without play, the board of the given code length and rows as it first shows.
+  bool Launch(bool symbols, int codeLength = 5, int rows = 12, bool play = true) {
     device.Prefs().SetInt("SELECTED_LANGUAGE", 0);
     device.Prefs().SetInt("CodeLength", codeLength);
     device.Prefs().SetInt("NumColors", 8);
-    device.Prefs().SetInt("NumTrials", trials);
+    device.Prefs().SetInt("NumTrials", rows);
     device.Prefs().SetInt(PinSymbol::kPreference, symbols ? 1 : 0);
     engine::ApplicationOptions options;
     options.window.vsync = false;
@@ -73,6 +82,7 @@ class BoardRenderedTest : public ::testing::Test {
     runtime.LoadScene(kBoardSceneIndex);
     stepped = false;
     Frames(90);  // the cover closes, the code row is coloured under it, the board has faded in
+    if (!play) return true;
     for (engine::Key key : {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3, engine::Key::Num4,
                             engine::Key::Num5, engine::Key::Return, engine::Key::Num6, engine::Key::Num7,
                             engine::Key::Num8, engine::Key::Num1, engine::Key::Num3, engine::Key::Return,
@@ -237,6 +247,84 @@ TEST_F(BoardRenderedTest, TheEndCardIsOpaqueWhereItsTextSits) {
       ++checked;
     }
   EXPECT_GE(checked, 14);
+}
+
+// The board's frame holds the outer palette pins: along the row through their heads, from each screen edge
+// inwards, the wood starts before the pin does. With one slot and four rows, and with five slots and fifteen, the
+// board ends a little above its last row: no band of bare wood is left over rows that are not played.
+TEST_F(BoardRenderedTest, TheBoardFramesItsPinsAndFitsTheRowsInPlay) {
+  struct Case {
+    int codeLength, rows;
+  };
+  for (const Case c : {Case{1, 4}, Case{5, 15}, Case{5, 12}}) {
+    if (!Launch(false, c.codeLength, c.rows, /*play=*/false)) GTEST_SKIP() << "no display or GL context";
+    const engine::Image shot = app->GetRenderer().ReadPixels();
+    const std::string name = "board_" + std::to_string(c.codeLength) + "x" + std::to_string(c.rows);
+    ASSERT_TRUE(shot.WritePng(std::filesystem::path(kShots) / (name + ".png")));
+    const engine::Camera& camera = *engine::Camera::Main();
+    const Color sky = shot.PixelAt(2, kHeight / 2);
+    for (int colour : {0, 7}) {
+      engine::SceneObject& pin = PalettePin(colour);
+      const Color head = Median(HeadOf(shot, colour));
+      const engine::Vec3 centre = camera.WorldToScreenPoint(pin.TransformPoint({0, 0, 0}));
+      const int y = static_cast<int>(centre.y);
+      const int step = colour == 0 ? 1 : -1;
+      int x = colour == 0 ? 0 : kWidth - 1;
+      while (x >= 0 && x < kWidth && Distance(shot.PixelAt(x, y), sky) < 0.06f) x += step;
+      const int frame = x;
+      while (x >= 0 && x < kWidth && Distance(shot.PixelAt(x, y), head) > 0.12f) x += step;
+      EXPECT_GE(std::abs(x - frame), 2) << name << ": palette pin " << colour << " starts at the board's edge or beyond";
+    }
+    // The plate's top edge: the first wood pixel down the middle column, and the top of the closed cover above
+    // the last row's holes.
+    int top = kHeight - 1;
+    const int middle = kWidth / 2;
+    const float bannerBottom = static_cast<float>(kHeight) - 50.0f * engine::Screen::PixelsPerDp();
+    while (top > 0 && (static_cast<float>(top) > bannerBottom || Distance(shot.PixelAt(middle, top), sky) < 0.06f)) --top;
+    const engine::SceneObject* field = app->GetRuntime().FindObject("Board");
+    ASSERT_NE(field, nullptr);
+    const engine::Vec3 lastRow = camera.WorldToScreenPoint(
+        engine::Vec3(0.0f, -4.60f + 0.68f * static_cast<float>(c.rows - 1), 0.0f));
+    std::cout << name << ": the board's top " << static_cast<float>(top) - lastRow.y << " px above its last row\n";
+    EXPECT_LT(static_cast<float>(top) - lastRow.y, 0.2f * kHeight) << name;
+  }
+}
+
+// The end of a game on the board: the message and the three buttons stand out from the card (4.5:1), the light
+// buttons' edges from the card (3:1), and the card hides the control area under it.
+TEST_F(BoardRenderedTest, TheEndOverlayReadsOnItsCard) {
+  if (!Launch(false)) GTEST_SKIP() << "no display or GL context";
+  UIController* overlay = app->GetRuntime().FindObjectOfType<UIController>(true);
+  ASSERT_NE(overlay, nullptr);
+  overlay->SetWinText(3);
+  overlay->ShowMessageArea(true);
+  overlay->ShowEndButtons(true);
+  Frames(40);
+  const engine::Image shot = app->GetRenderer().ReadPixels();
+  ASSERT_TRUE(shot.WritePng(std::filesystem::path(kShots) / "board_end.png"));
+  const auto rectOf = [&](const std::string& name) {
+    engine::SceneObject* object = app->GetRuntime().FindObject(name);
+    EXPECT_NE(object, nullptr) << name;
+    return object ? object->GetComponent<engine::ui::RectLayout>()->ScreenRect() : engine::ui::UiRect{};
+  };
+  for (const char* name : {"Message", "Play Again", "Main Menu", "Share Result"}) {
+    engine::SceneObject* object = app->GetRuntime().FindObject(name);
+    ASSERT_NE(object, nullptr) << name;
+    auto* label = object->GetComponentInChildren<engine::ui::TextLabel>();
+    ASSERT_NE(label, nullptr) << name;
+    const rendered_contrast::Measure m = rendered_contrast::TextOnGround(shot, label->Placement().rect);
+    std::cout << name << ": " << rendered_contrast::Hex(m.ink) << " on " << rendered_contrast::Hex(m.ground) << " "
+              << m.ratio << ":1\n";
+    EXPECT_GT(m.inkPixels, 20) << name;
+    EXPECT_GE(m.ratio, 4.5) << name;
+  }
+  for (const char* name : {"Main Menu", "Share Result"}) {
+    const engine::ui::UiRect button = rectOf(name);
+    const Color edge = shot.PixelAt(static_cast<int>(button.x + 1.2f), static_cast<int>(button.Center().y));
+    const Color card = shot.PixelAt(static_cast<int>(button.x - 3), static_cast<int>(button.Center().y));
+    std::cout << name << " edge: " << rendered_contrast::Hex(edge) << " on " << rendered_contrast::Hex(card) << " " << colour_science::ContrastRatio(edge, card) << ":1\n";
+    EXPECT_GE(colour_science::ContrastRatio(edge, card), 3.0) << name;
+  }
 }
 
 }  // namespace
