@@ -79,14 +79,14 @@ class MenuRenderedTest : public ::testing::Test {
   }
 
   // A run of the app in one language, at the canvas's reference resolution.
-  bool Launch(Tarvo::Localization::Languages language, bool answerConsent = true) {
+  bool Launch(Tarvo::Localization::Languages language, bool answerConsent = true, int width = 1080, int height = 1920) {
     app.reset();
     menu::test::ResetRun();
     device.Prefs().SetInt("SELECTED_LANGUAGE", static_cast<int>(language));
     engine::ApplicationOptions options;
     options.window.vsync = false;
-    options.window.width = 1080;
-    options.window.height = 1920;
+    options.window.width = width;
+    options.window.height = height;
     app = std::make_unique<engine::Application>(options);
     if (!app->Init()) return false;
     engine::Runtime& runtime = app->GetRuntime();
@@ -202,6 +202,17 @@ TEST_F(MenuRenderedTest, EveryPanelInEnglish) {
     ExpectBannerStripFree(std::string(panel) + "Holder");
     Tap(std::string(panel) + "HolderBack");
     EXPECT_TRUE(Find("MenuHolder").ActiveSelf()) << panel;
+  }
+
+  // The same on a smaller 9:16 window: the banner and the dialogs take the canvas's scale, so nothing moves apart.
+  ASSERT_TRUE(Launch(Tarvo::Localization::Languages::en, true, 540, 960));
+  Shot("en_main_540x960");
+  ExpectBannerStripFree("PinTextHolder");
+  for (const char* panel : {"Settings", "Achievements", "Manual", "About", "Statistics"}) {
+    Tap(panel);
+    Shot(std::string("en_") + panel + "_540x960");
+    ExpectBannerStripFree(std::string(panel) + "Holder");
+    Tap(std::string(panel) + "HolderBack");
   }
 }
 
