@@ -105,7 +105,9 @@ aids::LookBackScreen& BuildLookBack(engine::Runtime& runtime, UIController& over
                                            .shadow = {.enabled = true},
                                            .text = ui::theme::kTextDark,
                                            .fontSize = kButtonFontSize,
-                                           .labelInset = {24.0f, 12.0f}};
+                                           .labelInset = {24.0f, 12.0f},
+                                           .edge = ui::theme::kControlEdge,
+                                           .edgeWidth = ui::theme::kControlEdgeWidth};
   const engine::Ref<aids::LookBackScreen> self(screen);
   scene_widgets::RoundedButton(runtime, back, "Label", backLook, "txtBack").button.onClick.Subscribe([self] {
     if (aids::LookBackScreen* live = self.Get()) live->Close();

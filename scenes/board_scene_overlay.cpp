@@ -36,14 +36,14 @@ engine::ui::Button& EndButton(engine::Runtime& runtime, SceneObject& area, const
                                        .shadow = {.enabled = true},
                                        .text = text,
                                        .fontSize = kButtonFontSize,
-                                       .labelInset = {16.0f, 10.0f}};
+                                       .labelInset = {16.0f, 10.0f},
+                                       // a light face on the light card: its edge shows it
+                                       .edge = text == engine::ui::theme::kTextDark ? engine::ui::theme::kControlEdge
+                                                                                    : engine::Color::Clear(),
+                                       .edgeWidth = engine::ui::theme::kControlEdgeWidth};
   const scene_widgets::ButtonParts parts = scene_widgets::RoundedButton(runtime, object, "Label", look, key);
   parts.label.fontSizeMin = 28.0f;
-  if (text == engine::ui::theme::kTextDark) {  // a light face on the light card: its edge shows it
-    auto& face = *object.GetComponent<engine::ui::Image>();
-    face.outlineColor = engine::ui::theme::kControlEdge;
-    face.outlineWidth = engine::ui::theme::kControlEdgeWidth;
-  }
+
   return parts.button;
 }
 

@@ -48,7 +48,10 @@ ui::Image& Rounded(SceneObject& object, Color fill, float cornerRadius) {
 
 ButtonParts RoundedButton(engine::Runtime& runtime, SceneObject& object, const std::string& labelName,
                           const ButtonLook& look, const std::string& key) {
-  Rounded(object, look.fill, look.cornerRadius).shadow = look.shadow;
+  ui::Image& face = Rounded(object, look.fill, look.cornerRadius);
+  face.shadow = look.shadow;
+  face.outlineColor = look.edge;
+  face.outlineWidth = look.edgeWidth;
   auto& button = object.AddComponent<ui::Button>();
   const Vec2 inset = look.labelInset;
   SceneObject& labelObject = Box(runtime, labelName, object, {0, 0}, {1, 1}, inset, -inset);

@@ -38,6 +38,8 @@ struct ButtonLook {
   engine::Color text;               // the label's colour
   float fontSize = 48.0f;           // the label's size, reference pixels
   engine::Vec2 labelInset{0.0f};    // between the face's edge and the label, on each side
+  engine::Color edge = engine::Color::Clear();  // a line just inside the face's edge (a light face on a light card)
+  float edgeWidth = 0.0f;                       // reference pixels
 };
 
 struct ButtonParts {
