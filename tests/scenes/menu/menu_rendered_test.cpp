@@ -19,7 +19,7 @@
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_service.h"
 #include "engine/platform/ads/house_campaign.h"
-#include "engine/device/clipboard.h"
+#include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "engine/sdl/window.h"
 #include "engine/ui/text_label.h"
@@ -334,11 +334,13 @@ TEST_F(MenuRenderedTest, TheDailyEntryTheStatisticsAndASharedResult) {
   const std::string text = ShareText({.dailyGame = daily, .settingsGame = settings, .won = won, .lost = lost, .hint = hint},
                                      {.daily = 24, .codeLength = 5, .numColors = 8, .numRows = 10, .won = true,
                                       .hintsUsed = 1, .played = rows});
+  const engine::log::Capture log;
   SocialMediaShare::ShareText(text);
   Frames(20);
   Shot("en_share_result");
-  // The desktop's sheet copies the text: it is kept beside the pictures to be read.
-  EXPECT_EQ(engine::GetClipboardText(), text);
+  // The desktop's sheet copies the text; the log says what it was given (the X clipboard is shared with every
+  // other test running on the display, so it is not read here). The text is kept beside the pictures.
+  EXPECT_TRUE(log.Contains("[Share] Shared \"" + text + "\""));
   engine::test::WriteText(std::filesystem::path(kShots) / "en_share_result.txt", text);
   LocalCalendar::SetTodayForTesting(std::nullopt);
 }
