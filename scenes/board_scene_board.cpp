@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "aids/play_aids.h"
 #include "board/board_sound.h"
 #include "board/game_field_controller.h"
 #include "engine/animation/animator.h"
@@ -136,6 +137,11 @@ void FitTopToRows(engine::Runtime& runtime, int rows) {
       const Vec3 at = part->Position();
       part->SetPosition({at.x, (std::string_view(name) == "Code Row" ? 0.0f : kCodeY) - drop, at.z});
     }
+  // The hint button sits in the board's top corner, beside the cover's housing: it comes down with it.
+  if (aids::PlayAids* aids = runtime.FindObjectOfType<aids::PlayAids>(true)) {
+    aids->hintCornerMin = {kHintCornerMin.x, kHintCornerMin.y - drop};
+    aids->hintCornerMax = {kHintCornerMax.x, kHintCornerMax.y - drop};
+  }
   SceneObject* plate = runtime.FindObject("Board Plate");
   if (!plate) return;
   const float top = kPlateTop - drop;

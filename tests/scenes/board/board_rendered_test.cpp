@@ -17,6 +17,7 @@
 #include "board/drag_item.h"
 #include "board/game_field_controller.h"
 #include "board/pin_symbol.h"
+#include "aids/play_aids.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/image.h"
@@ -287,6 +288,13 @@ TEST_F(BoardRenderedTest, TheBoardFramesItsPinsAndFitsTheRowsInPlay) {
         engine::Vec3(0.0f, -4.60f + 0.68f * static_cast<float>(c.rows - 1), 0.0f));
     std::cout << name << ": the board's top " << static_cast<float>(top) - lastRow.y << " px above its last row\n";
     EXPECT_LT(static_cast<float>(top) - lastRow.y, 0.2f * kHeight) << name;
+    // The hint button keeps its place beside the cover's housing as the top comes down.
+    const aids::PlayAids* aids = app->GetRuntime().FindObjectOfType<aids::PlayAids>(true);
+    const engine::SceneObject* cover = app->GetRuntime().FindObject("Code Cover");
+    ASSERT_NE(aids, nullptr);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_NEAR(aids->hintCornerMin.y - cover->Position().y, board_scene::kHintCornerMin.y - board_scene::kCodeY, 1e-4f)
+        << name;
   }
 }
 
