@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "tests/engine/audio/audio_test_support.h"
+#include "tests/utility/desktop_only.h"
 
 namespace engine {
 namespace {
@@ -129,6 +130,7 @@ TEST(AudioService, WithoutADeviceLogsOneLineAndSoundsStillEndOnTime) {
 }
 
 TEST(AudioService, ADeviceDrivesTheMixFromItsOwnThread) {
+  VASKOR_DESKTOP_ONLY("the device has its own thread");
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   AudioService audio;
   ASSERT_TRUE(audio.HasDevice()) << SDL_GetError();

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/utility/desktop_only.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,7 @@ using test::WriteFile;
 std::span<const std::byte> Bytes(std::string_view text) { return std::as_bytes(std::span(text.data(), text.size())); }
 
 TEST(DataFolder, FollowsXdgDataHomeOrTheOverrideAndIsCreated) {
+  VASKOR_DESKTOP_ONLY("the folder follows XDG_DATA_HOME");
   TempFolder home;
   const char* previous = std::getenv("XDG_DATA_HOME");
   const std::string restore = previous ? previous : "";
