@@ -43,8 +43,9 @@ export function tempFolder(name) {
 }
 
 // Headless Chromium with WebGL 2 over SwiftShader; profile: a folder of its own (a fresh visitor).
-export async function launch(puppeteer, chromium, profile, extraArgs = []) {
+export async function launch(puppeteer, chromium, profile, extraArgs = [], options = {}) {
   return puppeteer.launch({
+    ...options,
     executablePath: chromium,
     headless: true,
     userDataDir: profile,
