@@ -14,8 +14,8 @@ assert.ok(site && fs.existsSync(`${site}/vaskor.wasm`), `usage: smoke.mjs SITE_D
 
 // Where things are at 390 × 844 CSS pixels (portrait phone).
 const kAccept = [277, 517];       // the consent dialog's Accept
-const kNewGame = [195, 297];      // the menu's first button
-const kContinue = [195, 365];     // below it, when there is a game to continue
+const kNewGame = [195, 264];      // the menu's first button
+const kContinue = [195, 392];     // below the daily row, when there is a game to continue
 const kPalette = [25, 74, 122, 171, 219, 267, 316, 364].map((x) => [x, 730]);  // colours 0..7
 const kSlots = [48, 96, 144, 191, 238].map((x) => [x, 670]);                      // the guess row
 const kFinishTurn = [314, 671];

@@ -83,6 +83,7 @@ namespace {
 // Left by saves a kill interrupted: only our own pattern, and only when at least a minute old, so that a second
 // copy of the game writing right now keeps its temporary file.
 TEST(RemoveStaleTempFiles, RemovesOnlyOldTemporaryFilesOfOurSaves) {
+  VASKOR_DESKTOP_ONLY("the browser toolchain's libc sets file times wrongly, so the ages cannot be arranged");
   test::TempFolder folder;
   struct Entry {
     const char* name;

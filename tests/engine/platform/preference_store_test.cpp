@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/utility/desktop_only.h"
 
 namespace engine {
 namespace {
@@ -368,6 +369,7 @@ class PlayerFileTest : public PreferenceStoreTest {
 };
 
 TEST_F(PlayerFileTest, FileLockedForAMomentAtStartIsReadAfterRetrying) {
+  VASKOR_DESKTOP_ONLY("the lock is released from another thread");
   FileLock lock(File());
   std::thread release([&lock] {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
