@@ -1,7 +1,8 @@
 // The game in a phone's browser, played by touch: a fresh visitor accepts the consent dialog, starts a
 // game and plays a guess by dragging pins; the guess is stored (the preference store in IndexedDB). A
 // reload continues the saved game; a second guess is made and the tab closed at once, and the next visit
-// still has it.   node tests/web/smoke.mjs SITE_DIR     (VASKOR_WEB_SHOTS=dir keeps screenshots)
+// still has it. Along the way: the sound starts with the first tap, and touches make no mouse events.
+//   node tests/web/smoke.mjs SITE_DIR     (VASKOR_WEB_SHOTS=dir keeps screenshots)
 import fs from 'node:fs';
 import assert from 'node:assert/strict';
 import {
@@ -71,7 +72,17 @@ try {
   console.log(`first frame after ${firstFrame.toFixed(0)} ms`);
   await sleep(1000);
   await screenshot(page, 'consent');
+  // Touch only: the browser's mouse events made from touches would reach the game as a second pointer.
+  await page.evaluate(() => {
+    window.__mouseEvents = 0;
+    for (const type of ['mousedown', 'mouseup']) document.addEventListener(type, () => ++window.__mouseEvents, true);
+  });
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  // A phone's browser holds the sound back until a gesture; headless Chromium does not, so it is held here.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  await until('the sound held back', async () => (await audioState()) === 'suspended', 5000);
   await tapUntil(page, kAccept, '[Ads] Consent answered');
+  await until('the sound after the first tap', async () => (await audioState()) === 'running', 5000);
   await sleep(500);
   await screenshot(page, 'menu');
   await tapUntil(page, kNewGame, 'level_start');
@@ -79,6 +90,7 @@ try {
   let game = await playGuess(page, first, 1);
   expectRow(game, 0, first);
   await screenshot(page, 'board-first-guess');
+  assert.equal(await page.evaluate('window.__mouseEvents'), 0, 'touches make no mouse events');
   const stored = await until('the first guess in IndexedDB', async () => savedGame(await readStoredFile(page, 'preferences.sqlite3')));
   assert.equal(stored.saveTurn, 1);
   expectRow(stored, 0, first);
