@@ -84,6 +84,7 @@ class StderrCapture {
 };
 
 TEST(AudioService, WithoutADeviceLogsOneLineAndSoundsStillEndOnTime) {
+  VASKOR_DESKTOP_ONLY("ALSA and the process's stderr; in a page the audio device is the browser's");
   struct Case {
     const char* what;
     const char* driver;
