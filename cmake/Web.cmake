@@ -46,7 +46,8 @@ endmacro()
 set(VASKOR_BUNDLED_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH "Folder of the fonts the page ships")
 
 # Tests and tools run under node: the real file system, memory that grows, wasm fetched from the disk.
-set(VASKOR_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+set(VASKOR_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js")
 
 # clang 14 warns that the experimental coroutine traits go away in LLVM 15; this toolchain has no other ones.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

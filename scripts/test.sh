@@ -2,12 +2,27 @@
 # Sets up, builds and runs every test: installs missing Debian packages, builds the release preset,
 # runs CTest (rendered tests under an Xvfb this script starts when there is no display).
 # With CI=true it also builds the ASan+UBSan preset and runs the headless tests there, then the reliability
-# harness: the crash-consistency test (50 kills) and every fuzz target for 20 s under ASan+UBSan (clang).
+# harness: the crash-consistency test (50 kills) and every fuzz target for 20 s under ASan+UBSan (clang);
+# then it builds the browser version (the web preset, set up by scripts/web.sh) and runs its tests: the
+# unit tests under node and the browser tests in headless Chromium. `--web` adds the browser stage
+# without CI=true. Each stage prints how long it took.
 set -euo pipefail
+web=0
+[ "${CI:-}" = "true" ] && web=1
+for arg in "$@"; do
+  case "$arg" in
+    --web) web=1 ;;
+    *) echo "usage: scripts/test.sh [--web]" >&2; exit 2 ;;
+  esac
+done
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
+start=$SECONDS
+stage_start=$SECONDS
+stage_done() { echo "== $1: $((SECONDS - stage_start)) s (total $((SECONDS - start)) s)"; stage_start=$SECONDS; }
 bash scripts/install-deps.sh
+stage_done "set-up"
 jobs="$(nproc)"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
@@ -42,11 +57,15 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   fi
 fi
 
+stage_done() { echo "== $1: $((SECONDS - stage_start)) s"; stage_start=$SECONDS; }
+
 run_preset() {
   local preset="$1"; shift
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  stage_done "$preset build"
   ctest --preset "$preset" -j "$jobs" "$@"
+  stage_done "$preset tests"
 }
 
 status=0
@@ -57,8 +76,22 @@ if [ "${CI:-}" = "true" ] && [ $status -eq 0 ]; then
   if [ $status -eq 0 ]; then
     echo "== Crash consistency, 50 kills =="
     bash scripts/crash_test.sh 50 || status=$?
+    stage_done "crash consistency"
     echo "== Fuzz targets, 20 s each (ASan + UBSan) =="
     FUZZ_JOBS="$jobs" bash scripts/fuzz.sh 20 || status=$?
+    stage_done "fuzz"
+  fi
+fi
+if [ $web -eq 1 ] && [ $status -eq 0 ]; then
+  echo "== Browser: unit tests under node, browser tests in headless Chromium =="
+  # Sets up (Debian's emscripten, Chromium, node; npm ci; the cached library prefix) and builds.
+  bash scripts/web.sh --no-serve || status=$?
+  stage_done "web set-up and build"
+  if [ $status -eq 0 ]; then
+    VASKOR_WEB_PREFIX="$(bash scripts/web-deps.sh 2>/dev/null | tail -n1)"
+    export VASKOR_WEB_PREFIX NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+    ctest --preset web -j "$jobs" || status=$?
+    stage_done "web tests"
   fi
 fi
 exit $status

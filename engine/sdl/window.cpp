@@ -14,6 +14,7 @@ namespace engine::sdl {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__  // the browser's multisampling is its own to choose
 // Whether the current context's GL is drawn by the CPU.
 bool IsSoftwareRenderer() {
   using GetString = const unsigned char* (*)(unsigned int);
@@ -26,6 +27,7 @@ bool IsSoftwareRenderer() {
     if (renderer.find(software) != std::string::npos) return true;
   return false;
 }
+#endif
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/resources.h"
 #include "tests/support/file_faults.h"
+#include "tests/utility/desktop_only.h"
 #include "tests/utility/test_world.h"
 
 namespace {
@@ -311,6 +312,7 @@ TEST_F(AchievementManagerTest, FailedSaveKeepsTheRecordsForTheNextSave) {
 // A file that exists but cannot be read holds records this run does not know: reaching an achievement, the
 // managers' destruction and the next scene's manager all leave it byte for byte as it was.
 TEST_F(AchievementManagerTest, FileThatCannotBeReadIsNeverReplaced) {
+  VASKOR_DESKTOP_ONLY("the unreadable file is a fault in front of the C library");
   const std::string kept("\x04win1\x01\0\0\0\x01\0\0\0\x04row2\x01\0\0\0\x02\0\0\0", 26);
   game::test::WriteFile(File(), kept);
   vaskor_faults_add("open", "Achievements.prg", EACCES, -1);

@@ -145,11 +145,15 @@ TEST_F(CodeGeneratorTest, ASetColourCountIsTheGamesFromThenOn) {
   }
 }
 
-TEST_F(CodeGeneratorTest, SetColorCountOutsideTheValidColoursIsMisuse) {
+#if GTEST_HAS_DEATH_TEST  // death tests need a child process: desktop only
+using CodeGeneratorDeathTest = CodeGeneratorTest;
+
+TEST_F(CodeGeneratorDeathTest, SetColorCountOutsideTheValidColoursIsMisuse) {
   CodeGenerator& generator = _world.OpenGenerator(5, 8);
   EXPECT_DEATH(generator.SetColorCount(9), "SetColorCount");
   EXPECT_DEATH(generator.SetColorCount(0), "SetColorCount");
 }
+#endif
 
 TEST_F(CodeGeneratorTest, InstanceIsTheLastCreatedWhileItLives) {
   EXPECT_EQ(CodeGenerator::Instance(), nullptr);

@@ -7,6 +7,7 @@
 #include "services/statix_events.h"
 #include "services/statix_init.h"
 #include "tests/engine/services_sdk/sdk_test_support.h"
+#include "tests/utility/desktop_only.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ TEST_F(StatixInitTest, ASuccessfulCheckKeepsTheDefaultHandle) {
 }
 
 TEST_F(StatixInitTest, AFailedCheckLogsOneErrorNamingTheStatusAndLeavesTheHandleEmpty) {
+  VASKOR_DESKTOP_ONLY("the check runs on a worker thread");
   std::thread::id checkedOn;
   engine::analytics::AnalyticsService::Instance().SetProbe([&] {
     checkedOn = std::this_thread::get_id();

@@ -28,7 +28,7 @@ struct Lab {
 };
 
 inline Lab ToLab(engine::Color c) {
-  const double r = ToLinear(c.r), g = ToLinear(c.g), b = ToLinear(c.b);
+  const double r = ToLinear(static_cast<double>(c.r)), g = ToLinear(static_cast<double>(c.g)), b = ToLinear(static_cast<double>(c.b));
   const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
   const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
   const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
@@ -113,7 +113,7 @@ inline Matrix3 MachadoMatrix(Vision vision) {
 inline engine::Color Simulate(engine::Color c, Vision vision) {
   if (vision == Vision::Normal) return c;
   const Matrix3 m = MachadoMatrix(vision);
-  const double in[3] = {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)};
+  const double in[3] = {ToLinear(static_cast<double>(c.r)), ToLinear(static_cast<double>(c.g)), ToLinear(static_cast<double>(c.b))};
   double out[3];
   for (std::size_t i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
   return engine::Color(static_cast<float>(ToGamma(out[0])), static_cast<float>(ToGamma(out[1])),
@@ -139,7 +139,7 @@ inline NearestPair Nearest(std::span<const engine::Color> colours, Vision vision
 // [SECTION] WCAG 2.x contrast
 
 inline double RelativeLuminance(engine::Color c) {
-  return 0.2126 * ToLinear(c.r) + 0.7152 * ToLinear(c.g) + 0.0722 * ToLinear(c.b);
+  return 0.2126 * ToLinear(static_cast<double>(c.r)) + 0.7152 * ToLinear(static_cast<double>(c.g)) + 0.0722 * ToLinear(static_cast<double>(c.b));
 }
 
 inline double ContrastRatio(engine::Color a, engine::Color b) {

@@ -224,6 +224,9 @@ bool Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Cam
     for (std::size_t i = 0; i < items.size(); ++i)
       over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(pixels));
     _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
+    // The kept image around the band first: a resolve from a multisampled window may write the whole
+    // copy, not only the rectangle asked for (Chromium's WebGL does), so the back buffer must hold all of it.
+    _cache->DrawAround(pixels);
     _cache->Refresh(pixels, framebuffer);
     _stats.redrawnPixels += pixels.Area();
   }

@@ -18,6 +18,8 @@ class ResolvedCopy {
 
   // Copies a rectangle of the back buffer (x, y, width, height) into the same place of the copy;
   // framebuffer: the back buffer's size. False, with the driver's error logged once, when it cannot.
+  // From a multisampled window the rest of the copy may be overwritten too (Chromium's WebGL resolves
+  // the whole buffer): what the copy must keep has to be in the back buffer as well.
   bool Resolve(int x, int y, int width, int height, int framebufferWidth, int framebufferHeight);
   GLuint Framebuffer() const { return _framebuffer; }  // to read from
   GLuint Texture() const { return _texture; }          // to draw from

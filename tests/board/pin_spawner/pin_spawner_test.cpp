@@ -162,6 +162,7 @@ TEST(PinSpawnerTest, AnEmptyPoolRunsWithoutPins) {
   EXPECT_EQ(backdrop.Spawner().Owner().ChildCount(), 0);
 }
 
+#if GTEST_HAS_DEATH_TEST  // death tests need a child process: desktop only
 TEST(PinSpawnerDeathTest, AMissingTemplateOrANegativePoolNamesTheFix) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
@@ -181,5 +182,6 @@ TEST(PinSpawnerDeathTest, AMissingTemplateOrANegativePoolNamesTheFix) {
       },
       "poolSize");
 }
+#endif
 
 }  // namespace

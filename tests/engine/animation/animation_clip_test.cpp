@@ -101,6 +101,7 @@ TEST(AnimationClipTest, LocalTimeWrapsWhenLoopingAndHoldsOtherwise) {
   }
 }
 
+#if GTEST_HAS_DEATH_TEST  // death tests need a child process: desktop only
 // Misuse by our own code stops with a message that says what to do.
 TEST(AnimationDataDeathTest, MisuseAssertsWithTheFix) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -131,6 +132,7 @@ TEST(AnimationDataDeathTest, MisuseAssertsWithTheFix) {
   };
   for (const Case& c : cases) EXPECT_DEATH(c.misuse(), c.message) << c.what;
 }
+#endif
 
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/audio/limiter.h"
 #include "engine/core/log.h"
 #include "tests/engine/audio/audio_test_support.h"
+#include "tests/utility/desktop_only.h"
 
 namespace engine {
 namespace {
@@ -235,6 +236,7 @@ TEST(AudioMixer, AllVoicesBusyDropsTheNewSoundWithAWarning) {
 // The device's callback renders on its own thread while the game starts and stops sounds with clips it
 // drops at once: the mixer must keep each clip alive until the mixing side is done with it (ASan).
 TEST(AudioMixer, RenderingOnAnotherThreadWhileTheGamePlaysAndStops) {
+  VASKOR_DESKTOP_ONLY("the mix renders on the audio thread");
   AudioMixer mixer;
   std::atomic<bool> done{false};
   std::thread audio([&] {

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "tests/engine/audio/audio_test_support.h"
+#include "tests/utility/desktop_only.h"
 
 namespace engine {
 namespace {
@@ -83,6 +84,7 @@ class StderrCapture {
 };
 
 TEST(AudioService, WithoutADeviceLogsOneLineAndSoundsStillEndOnTime) {
+  VASKOR_DESKTOP_ONLY("ALSA and the process's stderr; in a page the audio device is the browser's");
   struct Case {
     const char* what;
     const char* driver;
@@ -129,6 +131,7 @@ TEST(AudioService, WithoutADeviceLogsOneLineAndSoundsStillEndOnTime) {
 }
 
 TEST(AudioService, ADeviceDrivesTheMixFromItsOwnThread) {
+  VASKOR_DESKTOP_ONLY("the device has its own thread");
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   AudioService audio;
   ASSERT_TRUE(audio.HasDevice()) << SDL_GetError();

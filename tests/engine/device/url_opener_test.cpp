@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/utility/desktop_only.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,7 @@ class StubOpener {
 };
 
 TEST(OpenUrl, HandsTheAddressToTheSystemOpener) {
+  VASKOR_DESKTOP_ONLY("the system opener is a desktop program");
   StubOpener opener;
   const std::string url = "mailto:team@example.org?subject=Vaskor&body=two%20words";
   EXPECT_TRUE(OpenUrl(url));

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/utility/desktop_only.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,7 @@ using test::WriteFile;
 std::span<const std::byte> Bytes(std::string_view text) { return std::as_bytes(std::span(text.data(), text.size())); }
 
 TEST(DataFolder, FollowsXdgDataHomeOrTheOverrideAndIsCreated) {
+  VASKOR_DESKTOP_ONLY("the folder follows XDG_DATA_HOME");
   TempFolder home;
   const char* previous = std::getenv("XDG_DATA_HOME");
   const std::string restore = previous ? previous : "";
@@ -81,6 +83,7 @@ namespace {
 // Left by saves a kill interrupted: only our own pattern, and only when at least a minute old, so that a second
 // copy of the game writing right now keeps its temporary file.
 TEST(RemoveStaleTempFiles, RemovesOnlyOldTemporaryFilesOfOurSaves) {
+  VASKOR_DESKTOP_ONLY("the browser toolchain's libc sets file times wrongly, so the ages cannot be arranged");
   test::TempFolder folder;
   struct Entry {
     const char* name;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <regex>
+#include "tests/utility/desktop_only.h"
 
 namespace engine {
 
@@ -72,6 +73,7 @@ class ScopedEnvironment {
 };
 
 TEST(Device, DefaultProviderReadsTheSystemLocales) {
+  VASKOR_DESKTOP_ONLY("locales come from LANG and LANGUAGE");
   struct Case {
     const char* lang;
     const char* preferred;  // SDL_PREFERRED_LOCALES

@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/utility/desktop_only.h"
 
 namespace engine {
 namespace {
@@ -170,7 +171,8 @@ TEST_F(PreferenceStoreTest, SaveWritesOnlyTheChangedKeys) {
   EXPECT_EQ(Read(reopened, "untouched"), Stored(9));
   EXPECT_EQ(Read(reopened, "added elsewhere"), Stored(std::string("hello")));
   EXPECT_EQ(Read(reopened, "changed"), Stored(3));
-  EXPECT_EQ(Sql(File()).Text("PRAGMA journal_mode"), "wal");
+  // A library built without WAL (the browser's) keeps the rollback journal.
+  EXPECT_EQ(Sql(File()).Text("PRAGMA journal_mode"), sqlite3_compileoption_used("OMIT_WAL") ? "delete" : "wal");
 }
 
 struct DamageCase {
@@ -367,6 +369,7 @@ class PlayerFileTest : public PreferenceStoreTest {
 };
 
 TEST_F(PlayerFileTest, FileLockedForAMomentAtStartIsReadAfterRetrying) {
+  VASKOR_DESKTOP_ONLY("the lock is released from another thread");
   FileLock lock(File());
   std::thread release([&lock] {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -427,10 +430,12 @@ TEST(CurrentPrefs, FollowsTheStoreThatWasSetAndForgetsItWhenDestroyed) {
   EXPECT_FALSE(HasCurrentPrefs());
 }
 
+#if GTEST_HAS_DEATH_TEST  // death tests need a child process: desktop only
 TEST(CurrentPrefsDeathTest, PrefsWithoutACurrentStoreSaysHowToFixIt) {
   SetCurrentPrefs(nullptr);
   EXPECT_DEATH(Prefs(), "SetCurrentPrefs");
 }
+#endif
 
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -312,7 +313,18 @@ TEST_F(RendererTest, AFadingInSceneIsDrawnInBandsAndThenShowsTheWholeImage) {
   const Image shown = GetRenderer().ReadPixels();
   GetRenderer().SetSceneCacheEnabled(false);
   Frame();
-  EXPECT_EQ(shown.rgba, GetRenderer().ReadPixels().rgba);
+  const Image whole = GetRenderer().ReadPixels();
+#ifdef __EMSCRIPTEN__
+  // WebGL over SwiftShader: an image made of bands differs from the one drawn whole by one level in a few
+  // pixels (pin edges); a band lost or misplaced differs by far more.
+  ASSERT_EQ(shown.rgba.size(), whole.rgba.size());
+  int largest = 0;
+  for (std::size_t i = 0; i < shown.rgba.size(); ++i)
+    largest = std::max(largest, std::abs(static_cast<int>(shown.rgba[i]) - static_cast<int>(whole.rgba[i])));
+  EXPECT_LE(largest, 1);
+#else
+  EXPECT_EQ(shown.rgba, whole.rgba);
+#endif
   GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.0f;
 }
 

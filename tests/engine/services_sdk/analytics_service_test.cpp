@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/engine/services_sdk/sdk_test_support.h"
+#include "tests/utility/desktop_only.h"
 
 namespace engine::analytics {
 namespace {
@@ -70,6 +71,7 @@ TEST_F(AnalyticsServiceTest, AFailedFlushKeepsTheEventsForTheNextOne) {
 }
 
 TEST_F(AnalyticsServiceTest, TheDependencyCheckCompletesOnAWorkerThread) {
+  VASKOR_DESKTOP_ONLY("the check runs on a worker thread");
   struct Case {
     std::function<void()> arrange;
     DependencyStatus expected;

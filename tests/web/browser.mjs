@@ -1,0 +1,164 @@
+// What the browser tests share: the site served on 127.0.0.1 (a free port), Debian's Chromium driven
+// headless by puppeteer-core at a phone's size, touch input, and the player's data folder read back
+// from the page's file system and from IndexedDB (where it lives between visits).
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const kSkip = 77;  // ctest's SKIP_RETURN_CODE: no Chromium or no puppeteer-core here
+export const kDataFolder = '/libsdl/Tarvo/Vaskor';
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+export async function loadPuppeteer() {
+  const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+  if (!fs.existsSync(chromium)) {
+    console.log(`SKIP: no Chromium at ${chromium}`);
+    process.exit(kSkip);
+  }
+  try {
+    return { puppeteer: (await import('puppeteer-core')).default, chromium };
+  } catch (error) {
+    console.log(`SKIP: puppeteer-core is not installed (npm ci): ${error.message}`);
+    process.exit(kSkip);
+  }
+}
+
+// Serves a folder with scripts/web-serve.py; resolves to { url, stop }.
+export function serve(site) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'scripts/web-serve.py'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.stdout.on('data', (chunk) => {
+      const match = /http:\/\/127\.0\.0\.1:\d+\//.exec(chunk.toString());
+      if (match) resolve({ url: match[0], stop: () => server.kill() });
+    });
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
+export function tempFolder(name) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `vaskor-${name}-`));
+}
+
+// Headless Chromium with WebGL 2 over SwiftShader; profile: a folder of its own (a fresh visitor).
+export async function launch(puppeteer, chromium, profile, extraArgs = [], options = {}) {
+  return puppeteer.launch({
+    ...options,
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+           '--autoplay-policy=user-gesture-required', ...extraArgs],
+  });
+}
+
+export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// A page at the phone's size whose console lines are kept (page.log) and echoed when VASKOR_WEB_VERBOSE is set.
+export async function phonePage(browser) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: kPhone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36' });
+  page.log = [];
+  page.on('console', (message) => {
+    page.log.push(message.text());
+    if (process.env.VASKOR_WEB_VERBOSE) console.log('[page]', message.text());
+  });
+  page.on('pageerror', (error) => {
+    page.log.push(`pageerror: ${error.message}`);
+    console.log('[page error]', error.message);
+  });
+  return page;
+}
+
+export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+export async function until(what, condition, timeoutMs = 30000, everyMs = 100) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await condition();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(everyMs);
+  }
+}
+
+export async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction('window.__firstFrameMs !== undefined', { timeout: 90000 });
+  return page.evaluate('window.__firstFrameMs');
+}
+
+export async function waitForLog(page, pattern, timeoutMs = 30000, from = 0) {
+  return until(`a log line like ${pattern}`, () => page.log.slice(from).some((line) => pattern.test(line)), timeoutMs);
+}
+
+// A drag by touch, in CSS pixels, in steps as a finger moves.
+export async function touchDrag(page, from, to, steps = 8) {
+  await page.touchscreen.touchStart(from[0], from[1]);
+  await sleep(60);
+  for (let i = 1; i <= steps; ++i) {
+    await page.touchscreen.touchMove(from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps);
+    await sleep(30);
+  }
+  await page.touchscreen.touchEnd();
+  await sleep(300);
+}
+
+export async function touchTap(page, at) {
+  await page.touchscreen.tap(at[0], at[1]);
+  await sleep(300);
+}
+
+// A file of the data folder as the game sees it now (the page's file system), or null.
+export async function readLiveFile(page, name) {
+  const bytes = await page.evaluate((file) => {
+    try { return Array.from(Module.FS.readFile(file)); } catch (error) { return null; }
+  }, `${kDataFolder}/${name}`);
+  return bytes && Buffer.from(bytes);
+}
+
+// A file of the data folder as IndexedDB holds it (what the next visit starts from), or null.
+export async function readStoredFile(page, name) {
+  const bytes = await page.evaluate((folder, file) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(folder);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+      const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(`${folder}/${file}`);
+      get.onsuccess = () => resolve(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+      get.onerror = () => reject(get.error);
+    };
+  }), kDataFolder, name);
+  return bytes && Buffer.from(bytes);
+}
+
+// The preferences (key → value) of a preference store's bytes, read with Python's sqlite3.
+export function preferences(bytes) {
+  if (!bytes) return null;
+  const file = path.join(tempFolder('prefs'), 'preferences.sqlite3');
+  fs.writeFileSync(file, bytes);
+  const result = spawnSync('python3', ['-c',
+    'import json, sqlite3, sys\n' +
+    'rows = sqlite3.connect(sys.argv[1]).execute("SELECT key, value FROM prefs").fetchall()\n' +
+    'print(json.dumps(dict(rows)))', file], { encoding: 'utf8' });
+  fs.rmSync(path.dirname(file), { recursive: true, force: true });
+  if (result.status !== 0) throw new Error(`the preference store does not read: ${result.stderr}`);
+  return JSON.parse(result.stdout);
+}
+
+// The unfinished game of a preference store's bytes ("LastGame"), or null.
+export function savedGame(bytes) {
+  const prefs = preferences(bytes);
+  return prefs && prefs.LastGame ? JSON.parse(prefs.LastGame) : null;
+}
+
+export async function screenshot(page, name) {
+  const folder = process.env.VASKOR_WEB_SHOTS;
+  if (folder) {
+    fs.mkdirSync(folder, { recursive: true });
+    await page.screenshot({ path: path.join(folder, `${name}.png`) });
+  }
+}

@@ -1,0 +1,134 @@
+// The game in a phone's browser, played by touch: a fresh visitor accepts the consent dialog, starts a
+// game and plays a guess by dragging pins; the guess is stored (the preference store in IndexedDB). A
+// reload continues the saved game; a second guess is made and the tab closed at once, and the next visit
+// still has it. Along the way: the sound starts with the first tap, and touches make no mouse events.
+//   node tests/web/smoke.mjs SITE_DIR     (VASKOR_WEB_SHOTS=dir keeps screenshots)
+import fs from 'node:fs';
+import assert from 'node:assert/strict';
+import {
+  launch, loadPuppeteer, openGame, phonePage, readLiveFile, readStoredFile, savedGame, screenshot, serve, sleep,
+  tempFolder, touchDrag, touchTap, until, waitForLog,
+} from './browser.mjs';
+
+const site = process.argv[2];
+assert.ok(site && fs.existsSync(`${site}/vaskor.wasm`), `usage: smoke.mjs SITE_DIR (the web build's site folder)`);
+
+// Where things are at 390 × 844 CSS pixels (portrait phone).
+const kAccept = [277, 517];       // the consent dialog's Accept
+const kNewGame = [195, 264];      // the menu's first button
+const kContinue = [195, 392];     // below the daily row, when there is a game to continue
+const kPalette = [25, 74, 122, 171, 219, 267, 316, 364].map((x) => [x, 730]);  // colours 0..7
+const kSlots = [48, 96, 144, 191, 238].map((x) => [x, 670]);                      // the guess row
+const kFinishTurn = [314, 671];
+
+const { puppeteer, chromium } = await loadPuppeteer();
+const server = await serve(site);
+const profile = tempFolder('smoke');
+const browser = await launch(puppeteer, chromium, profile);
+let failed = false;
+
+// Drags the colours into the guess slots and taps the finish button until the game has the guess (the
+// board takes pins once its cover has opened); returns the saved game the page holds then.
+async function playGuess(page, colours, turn) {
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    for (let slot = 0; slot < colours.length; ++slot) await touchDrag(page, kPalette[colours[slot]], kSlots[slot]);
+    await touchTap(page, kFinishTurn);
+    try {
+      return await until(`guess ${turn} in the game's store`, async () => {
+        const game = savedGame(await readLiveFile(page, 'preferences.sqlite3'));
+        return game && game.saveTurn === turn ? game : null;
+      }, 8000, 50);
+    } catch (error) {
+      console.log(`guess ${turn} not taken yet (attempt ${attempt + 1}); again`);
+    }
+  }
+  throw new Error(`guess ${turn} was not taken`);
+}
+
+// Taps until the page logs `text` (a tap during a frame the game does not take is tried again).
+async function tapUntil(page, at, text, tries = 3) {
+  for (let attempt = 0; attempt < tries; ++attempt) {
+    await touchTap(page, at);
+    try {
+      await until(`"${text}"`, async () => page.log.some((line) => line.includes(text)), 8000);
+      return;
+    } catch (error) {
+      console.log(`no "${text}" after tap ${attempt + 1}`);
+    }
+  }
+  throw new Error(`tapping at ${at} never led to "${text}"`);
+}
+
+function expectRow(game, row, colours) {
+  const trial = game.saveTrial[row];
+  assert.deepEqual(trial.TriedCode, colours, `row ${row} holds the colours played`);
+  assert.equal(trial.Clues.length, colours.length, `row ${row} has its clues`);
+}
+
+try {
+  // A fresh visit: consent, a new game, the first guess.
+  let page = await phonePage(browser);
+  const firstFrame = await openGame(page, server.url);
+  console.log(`first frame after ${firstFrame.toFixed(0)} ms`);
+  await sleep(1000);
+  await screenshot(page, 'consent');
+  // Touch only: the browser's mouse events made from touches would reach the game as a second pointer.
+  await page.evaluate(() => {
+    window.__mouseEvents = 0;
+    for (const type of ['mousedown', 'mouseup']) document.addEventListener(type, () => ++window.__mouseEvents, true);
+  });
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  // A phone's browser holds the sound back until a gesture; headless Chromium does not, so it is held here.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  await until('the sound held back', async () => (await audioState()) === 'suspended', 5000);
+  await tapUntil(page, kAccept, '[Ads] Consent answered');
+  await until('the sound after the first tap', async () => (await audioState()) === 'running', 5000);
+  await sleep(500);
+  await screenshot(page, 'menu');
+  await tapUntil(page, kNewGame, 'level_start');
+  const first = [0, 1, 2, 3, 4];
+  let game = await playGuess(page, first, 1);
+  expectRow(game, 0, first);
+  await screenshot(page, 'board-first-guess');
+  assert.equal(await page.evaluate('window.__mouseEvents'), 0, 'touches make no mouse events');
+  const stored = await until('the first guess in IndexedDB', async () => savedGame(await readStoredFile(page, 'preferences.sqlite3')));
+  assert.equal(stored.saveTurn, 1);
+  expectRow(stored, 0, first);
+  assert.deepEqual(stored.saveCode, game.saveCode, 'the stored game is the one played');
+
+  // A reload: the menu offers the game, which continues with its row.
+  await page.reload();
+  await page.waitForFunction('window.__firstFrameMs !== undefined', { timeout: 90000 });
+  page.log.length = 0;
+  await sleep(1000);
+  await screenshot(page, 'menu-reloaded');
+  assert.ok(!page.log.some((line) => line.includes('Consent answered')), 'consent is not asked again');
+  await tapUntil(page, kContinue, 'LOADING SEVED GAME');
+  await sleep(2500);
+  await screenshot(page, 'board-continued');
+  const second = [5, 6, 7, 0, 1];
+  game = await playGuess(page, second, 2);
+  expectRow(game, 0, first);
+  expectRow(game, 1, second);
+
+  // The tab closed right after the guess: the next visit has it.
+  await page.close();
+  page = await phonePage(browser);
+  await openGame(page, server.url);
+  const kept = savedGame(await readStoredFile(page, 'preferences.sqlite3'));
+  assert.ok(kept, 'a game is stored after the tab was closed');
+  assert.equal(kept.saveTurn, 2, 'the guess made just before the tab closed is stored');
+  expectRow(kept, 1, second);
+  await tapUntil(page, kContinue, 'LOADING SEVED GAME');
+  await sleep(2500);
+  await screenshot(page, 'board-after-close');
+  console.log('smoke: consent, a guess by touch, reload and continue, guess kept over a closed tab: ok');
+} catch (error) {
+  failed = true;
+  console.error(`smoke: FAILED: ${error.stack || error}`);
+} finally {
+  await browser.close();
+  server.stop();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
