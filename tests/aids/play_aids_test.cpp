@@ -204,9 +204,8 @@ std::vector<std::int32_t> HardestSecret(const CodeSpace& space, Tarvo::Solver::C
 
 class StaleHintTest : public testing::TestWithParam<HintSearch::Mode> {};
 
-TEST_P(StaleHintTest, AHintForRowsThatHaveChangedIsThrownAway) {
-  HintSearch::SetPreferredMode(GetParam());
-  AidsWorld world;
+// 5 × 8 after the first guess, with the clue that leaves the most codes: the longest search a hint makes.
+void OpenAtTheHardestPosition(AidsWorld& world) {
   world.Open({5, 8, 12});
   const CodeSpace space(5, 8);
   const Tarvo::Solver::Code first = *Tarvo::Solver::BestGuess(space, {});
@@ -215,6 +214,12 @@ TEST_P(StaleHintTest, AHintForRowsThatHaveChangedIsThrownAway) {
   const std::vector<std::int32_t> opening = space.ColoursOf(first);
   world.Play({opening.begin(), opening.end()});
   world.Step();
+}
+
+TEST_P(StaleHintTest, AHintForRowsThatHaveChangedIsThrownAway) {
+  HintSearch::SetPreferredMode(GetParam());
+  AidsWorld world;
+  OpenAtTheHardestPosition(world);
 
   world.PlaceGuess({7, 7, 7, 7, 7});
   world.TakeLog();
@@ -241,14 +246,7 @@ TEST_P(StaleHintTest, AHintForRowsThatHaveChangedIsThrownAway) {
 TEST_P(StaleHintTest, WhileAHintIsSearchedTheLoopKeepsDrawingAndRestsAfter) {
   HintSearch::SetPreferredMode(GetParam());
   AidsWorld world;
-  world.Open({5, 8, 12});
-  const CodeSpace space(5, 8);
-  const Tarvo::Solver::Code first = *Tarvo::Solver::BestGuess(space, {});
-  world.SetCode(HardestSecret(space, first));
-  world.Reveal();
-  const std::vector<std::int32_t> opening = space.ColoursOf(first);
-  world.Play({opening.begin(), opening.end()});
-  world.Step();
+  OpenAtTheHardestPosition(world);
 
   world.Key(engine::Key::H);
   int frames = 0;

@@ -119,9 +119,9 @@ static int ErrorFromName(const char* name) {
 }
 
 __attribute__((constructor)) static void ReadEnvironment(void) {
-  const char* spec = getenv("VASKOR_FAULTS");
-  if (!spec || !*spec) return;
-  char* copy = strdup(spec);
+  const char* faults = getenv("VASKOR_FAULTS");
+  if (!faults || !*faults) return;
+  char* copy = strdup(faults);
   char* save = NULL;
   for (char* item = strtok_r(copy, ";", &save); item; item = strtok_r(NULL, ";", &save)) {
     char* fields[4] = {NULL, NULL, NULL, NULL};
