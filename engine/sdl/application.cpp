@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-extern "C" void vaskor_first_frame_presented();  // web/library.js
+extern "C" void vaskor_frame_presented();     // web/library.js
+extern "C" void vaskor_rest(double seconds);  // web/library.js
 #endif
 
 #include "engine/core/assert.h"
@@ -139,7 +141,7 @@ void Application::Present() {
   _window->Present();
   _renderer->MarkPresented();
 #ifdef __EMSCRIPTEN__
-  vaskor_first_frame_presented();  // the page notes the time of the first
+  vaskor_frame_presented();  // the page counts them and notes the time of the first
 #endif
 }
 
@@ -159,10 +161,18 @@ bool Application::Tick() {
   }
 #endif
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  _restSeconds = 0.0;
   if (_quitting) return false;
-  if (IsPaused()) return true;
+  if (IsPaused()) {
+    _restSeconds = std::numeric_limits<double>::infinity();
+    return true;
+  }
   const double now = Now();
-  if (!_pacer.Check(now, _runtime->SecondsToNextFrame())) return true;  // at rest: nothing to draw
+  const double toNext = _runtime->SecondsToNextFrame();
+  if (!_pacer.Check(now, toNext)) {  // at rest: nothing to draw
+    _restSeconds = _pacer.WaitSeconds(now, toNext);
+    return true;
+  }
 
   const FramePacer::Step step = _pacer.Begin(now);
   Step(step.seconds, step.restSeconds);
@@ -186,10 +196,17 @@ EM_BOOL PageVisibilityChanged(int, const EmscriptenVisibilityChangeEvent* change
 int Application::Run() {
 #ifdef __EMSCRIPTEN__
   // The browser owns the loop: one Tick() per display frame. main() never returns; its objects stay alive.
+  // A Tick() at rest for longer than a display frame stops the loop: the page asks for no display frames
+  // until an event (input, the page shown again, a resize) or the next timed change starts it again.
   emscripten_set_visibilitychange_callback(this, EM_FALSE, &PageVisibilityChanged);
   emscripten_set_main_loop_arg(
-      [](void* app) {
-        if (!static_cast<Application*>(app)->Tick()) emscripten_cancel_main_loop();
+      [](void* arg) {
+        auto* app = static_cast<Application*>(arg);
+        if (!app->Tick()) {
+          emscripten_cancel_main_loop();
+          return;
+        }
+        if (app->SecondsAtRest() > app->_pacer.GetOptions().period) vaskor_rest(app->SecondsAtRest());
       },
       this, 0, 1);
 #else

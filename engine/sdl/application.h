@@ -9,10 +9,12 @@
 // Each pass of the loop handles SDL's events, then, when the runtime wants a frame or an event came
 // (engine/core/frame_pacer.h), steps the runtime by the real time since the last frame (at most
 // maxFrameStep) and shows the frame. When nothing wants one the loop draws nothing and waits for the next
-// event or the next timed change (in the browser, which calls Tick() once a display frame, the frame is
-// skipped). Where the display refuses vsync the loop paces itself to the display's rate. Minimised or sent to the background the loop pauses:
-// it stops stepping the runtime (the time scale is the game's and stays untouched) and resumes with a
-// short step. Losing focus, going to the background and quitting save the preference store.
+// event or the next timed change. In the browser, which calls Tick() once a display frame, the frame is
+// skipped, and when nothing is due within a display frame the page stops asking for display frames until an
+// event or the next timed change (web/library.js). Where the display refuses vsync the loop paces itself to
+// the display's rate. Minimised or sent to the background the loop pauses: it stops stepping the runtime (the
+// time scale is the game's and stays untouched) and resumes with a short step. Losing focus, going to the
+// background and quitting save the preference store.
 // Shutdown runs the set-up in reverse: runtime (and with it the renderer), context, window, SDL.
 #pragma once
 
@@ -66,6 +68,9 @@ class Application {
   bool IsPaused() const { return _pausedBy != 0; }               // minimised or in the background
   bool IsQuitting() const { return _quitting; }                  // the player (or the system) asked to quit
   int FramesStepped() const { return _frames; }                  // frames run so far
+  // After a Tick() that drew nothing: how long the loop may wait for an event before the next frame is due
+  // (infinity: until an event; paused: until the system wakes it); 0 after a Tick() that drew.
+  double SecondsAtRest() const { return _restSeconds; }
   bool IsSelfPaced() const { return _selfPaced; }  // vsync refused: the loop keeps the display's rate itself
   void SetDrawEveryFrame(bool always) { _pacer.SetDrawEveryFrame(always); }  // the option, from now on
   Vec4 ScreenArea() const { return _screenArea; }                // the game's screen in drawable pixels
@@ -94,6 +99,7 @@ class Application {
   unsigned _pausedBy = 0;
   bool _quitting = false;
   int _frames = 0;
+  double _restSeconds = 0.0;  // SecondsAtRest()
   std::function<void()> _onBackground;
   FramePacer _pacer;
   bool _selfPaced = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -90,6 +91,49 @@ TEST_F(ApplicationTest, BackgroundPausesUntilForegroundAndAStallStepsAtMostTheLi
   app->Tick();
   EXPECT_FLOAT_EQ(runtime.GetClock().UnscaledDeltaTime(), 0.1f);
   EXPECT_EQ(runtime.GetClock().TimeScale(), 0.0f);
+}
+
+class Waiter : public ComponentOf<Waiter> {};
+
+// What the browser's loop reads after each pass to know how long the page may stop asking for display frames,
+// on a simulated clock: 0 after a frame, the time left until a timed wait is due, infinity when only input can
+// change anything, and infinity while in the background (the page shown again wakes it).
+TEST_F(ApplicationTest, APassAtRestSaysHowLongUntilTheNextFrameIsDue) {
+  double now = 50.0;
+  ApplicationOptions options;
+  options.loopTime.now = [&now] { return now; };
+  options.loopTime.wait = [](SDL_Event& event, double) { return SDL_PollEvent(&event) != 0; };
+  app.reset();
+  ASSERT_TRUE(Open(options));
+  Waiter& owner = app->GetRuntime().CreateObject("owner").AddComponent<Waiter>();
+  // A pass that draws nothing; events of the window on a shared display may wake a frame or two first.
+  auto restingPass = [&] {
+    for (int i = 0; i < 10 && app->SecondsAtRest() == 0.0; ++i) app->Tick();
+    return app->SecondsAtRest();
+  };
+  app->Tick();
+  EXPECT_EQ(app->SecondsAtRest(), 0.0) << "the first pass draws";
+  now += 0.5;
+  EXPECT_TRUE(std::isinf(restingPass())) << "nothing is due";
+
+  Push(SDL_USEREVENT);  // a tap
+  app->Tick();
+  EXPECT_EQ(app->SecondsAtRest(), 0.0) << "an event draws";
+  owner.StartSequence([]() -> Sequence { co_await WaitRealSeconds{2.0f}; }());  // as the tap's frame would
+  now += 0.5;
+  EXPECT_NEAR(restingPass(), 1.5, 0.05) << "the wait's time left";
+  now += 1.5;
+  app->Tick();
+  EXPECT_EQ(app->SecondsAtRest(), 0.0) << "the wait is due";
+  EXPECT_TRUE(std::isinf(restingPass())) << "the sequence is over";
+
+  Push(SDL_APP_DIDENTERBACKGROUND);
+  app->Tick();
+  EXPECT_TRUE(app->IsPaused());
+  EXPECT_TRUE(std::isinf(app->SecondsAtRest()));
+  Push(SDL_APP_DIDENTERFOREGROUND);
+  app->Tick();
+  EXPECT_EQ(app->SecondsAtRest(), 0.0) << "back in the foreground: a frame";
 }
 
 class SavingTest : public ApplicationTest, public testing::WithParamInterface<int> {};
