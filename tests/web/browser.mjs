@@ -56,6 +56,14 @@ export async function launch(puppeteer, chromium, profile, extraArgs = [], optio
 
 export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
+// Where things are at kPhone's 390 × 844 CSS pixels (portrait).
+export const kAccept = [277, 517];       // the consent dialog's Accept
+export const kNewGame = [195, 264];      // the menu's first button
+export const kContinue = [195, 392];     // below the daily row, when there is a game to continue
+export const kPalette = [25, 74, 122, 171, 219, 267, 316, 364].map((x) => [x, 730]);  // colours 0..7
+export const kSlots = [48, 96, 144, 191, 238].map((x) => [x, 670]);                      // the guess row
+export const kFinishTurn = [314, 671];
+
 // A page at the phone's size whose console lines are kept (page.log) and echoed when VASKOR_WEB_VERBOSE is set.
 export async function phonePage(browser) {
   const page = await browser.newPage();
@@ -109,6 +117,20 @@ export async function touchDrag(page, from, to, steps = 8) {
 export async function touchTap(page, at) {
   await page.touchscreen.tap(at[0], at[1]);
   await sleep(300);
+}
+
+// Taps until the page logs `text` (a tap during a frame the game does not take is tried again).
+export async function tapUntil(page, at, text, tries = 3) {
+  for (let attempt = 0; attempt < tries; ++attempt) {
+    await touchTap(page, at);
+    try {
+      await until(`"${text}"`, async () => page.log.some((line) => line.includes(text)), 8000);
+      return;
+    } catch (error) {
+      console.log(`no "${text}" after tap ${attempt + 1}`);
+    }
+  }
+  throw new Error(`tapping at ${at} never led to "${text}"`);
 }
 
 // A file of the data folder as the game sees it now (the page's file system), or null.

@@ -6,20 +6,13 @@
 import fs from 'node:fs';
 import assert from 'node:assert/strict';
 import {
-  launch, loadPuppeteer, openGame, phonePage, readLiveFile, readStoredFile, savedGame, screenshot, serve, sleep,
-  tempFolder, touchDrag, touchTap, until, waitForLog,
+  kAccept, kContinue, kFinishTurn, kNewGame, kPalette, kSlots, launch, loadPuppeteer, openGame, phonePage,
+  readLiveFile, readStoredFile, savedGame, screenshot, serve, sleep, tapUntil, tempFolder, touchDrag, touchTap,
+  until, waitForLog,
 } from './browser.mjs';
 
 const site = process.argv[2];
 assert.ok(site && fs.existsSync(`${site}/vaskor.wasm`), `usage: smoke.mjs SITE_DIR (the web build's site folder)`);
-
-// Where things are at 390 × 844 CSS pixels (portrait phone).
-const kAccept = [277, 517];       // the consent dialog's Accept
-const kNewGame = [195, 264];      // the menu's first button
-const kContinue = [195, 392];     // below the daily row, when there is a game to continue
-const kPalette = [25, 74, 122, 171, 219, 267, 316, 364].map((x) => [x, 730]);  // colours 0..7
-const kSlots = [48, 96, 144, 191, 238].map((x) => [x, 670]);                      // the guess row
-const kFinishTurn = [314, 671];
 
 const { puppeteer, chromium } = await loadPuppeteer();
 const server = await serve(site);
@@ -43,20 +36,6 @@ async function playGuess(page, colours, turn) {
     }
   }
   throw new Error(`guess ${turn} was not taken`);
-}
-
-// Taps until the page logs `text` (a tap during a frame the game does not take is tried again).
-async function tapUntil(page, at, text, tries = 3) {
-  for (let attempt = 0; attempt < tries; ++attempt) {
-    await touchTap(page, at);
-    try {
-      await until(`"${text}"`, async () => page.log.some((line) => line.includes(text)), 8000);
-      return;
-    } catch (error) {
-      console.log(`no "${text}" after tap ${attempt + 1}`);
-    }
-  }
-  throw new Error(`tapping at ${at} never led to "${text}"`);
 }
 
 function expectRow(game, row, colours) {
