@@ -35,6 +35,12 @@ class GameFieldController : public engine::ComponentOf<GameFieldController> {
   static constexpr float kRowSpacing = 0.01f;                               // local units between rows along -z
   static constexpr float kRevealStepSeconds = 0.1f;                         // between two code slots shown
 
+  struct InPlay {        // what the game on the board plays, once a continued game is restored
+    int rows = 0;        // trials
+    int codeLength = 0;  // slots of every row
+    int colours = 0;     // palette pins
+  };
+
   engine::Ref<engine::SceneObject> TheCode;          // the code row: five code slots with mesh renderers
   engine::TemplateRef CluePrefab;                    // clue peg: a mesh renderer
   engine::TemplateRef PinPrefab;                     // pin: a mesh renderer and a sphere collider
@@ -45,7 +51,7 @@ class GameFieldController : public engine::ComponentOf<GameFieldController> {
   engine::Ref<engine::AudioSource> _AudioPlacePin;   // a pin is placed in a guess slot; given to every palette pin
   float PinPositionOffset = 0.6f;                    // spacing of the pins in a turn row
   float CluePositionOffset = 0.3f;                   // spacing of the pegs in a turn row
-  std::function<void(int rows)> onBoardRows;          // set with the scene: fits the board to the rows in play
+  std::function<void(const InPlay&)> onBoardInPlay;  // set with the scene: lays the board out for what is played
   float PaletteColliderRadius = 0.0f;                // the palette pins' sphere, in the pin's units; 0: the template's
   engine::Ref<engine::Animator> animator;            // drives the code cover
   engine::Ref<engine::SceneObject> guessRow;         // the visible guess row: five slot positions
