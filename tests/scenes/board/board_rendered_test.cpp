@@ -482,7 +482,8 @@ TEST_F(BoardRenderedTest, TheBoardFramesItsPinsAndFitsTheRowsInPlay) {
               << " units above the last row, wood between slots and pegs " << static_cast<float>(longest) / unit
               << " units\n";
 
-    // On a board shown larger: a palette pin dragged with the mouse into every guess slot stays there.
+    // On a board shown larger: a palette pin dragged with the mouse into every guess slot stays there, and a click
+    // on the finish key plays the row.
     if (zoom > 1.05f && c.played == 0) {
       for (int slot = 0; slot < b.codeLength; ++slot) {
         const int colour = (slot + 1) % b.colours;
@@ -492,6 +493,11 @@ TEST_F(BoardRenderedTest, TheBoardFramesItsPinsAndFitsTheRowsInPlay) {
         EXPECT_EQ(placed->GetComponent<ColorStorageOnObj>()->ColorIndex, colour) << "slot " << slot;
       }
       EXPECT_TRUE(field->canFinishTurn);
+      const Vec2 finish = ScreenOf(runtime.FindObject("Finish Key")->Position());
+      Mouse(SDL_MOUSEBUTTONDOWN, finish);
+      Mouse(SDL_MOUSEBUTTONUP, finish);
+      Frames(10);
+      EXPECT_NE(runtime.FindObject("Turn 0"), nullptr) << "the click on the finish key played no row";
     }
 
     // Row 0 above the end-of-game card.
