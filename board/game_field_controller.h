@@ -1,6 +1,7 @@
 // GameFieldController: the 3D board of the board scene. At creation it starts closing the code cover; on its
 // first frame it builds one pin material per colour in play, hides the code row, restores a saved game when
-// the menu asked to continue, lays out the palette pins, and starts the board sequence that trims every row
+// the menu asked to continue, lays out the palette pins (centred in the room of all valid colours), and starts
+// the board sequence that has the scene lay the board out for what is played (onBoardInPlay), trims every row
 // to the code length and copies the empty board row for each further trial. Once the cover has closed it
 // colours the hidden code row slot by slot (the reveal sequence); at the end of a game the turn cycle opens
 // the cover. Escape (the phone's back key) returns to the menu. Turn rows are drawn by SpawnTurn.

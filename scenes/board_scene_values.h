@@ -16,8 +16,9 @@ using engine::Vec3;
 
 // [SECTION] values
 //
-// World units on the plane z = 0 (where the touches land): the camera shows 9 × 16 of them on a 9:16 screen,
-// so one unit is 40 dp on a 360 × 640 dp phone. x runs right, y up; the board's face is kSurfaceZ behind.
+// World units on the plane z = 0 (where the touches land): the camera shows 9 × 16 of them on a 9:16 screen
+// for the full board, so one unit is 40 dp on a 360 × 640 dp phone (a smaller board is shown larger). x runs right, y
+// up; the board's face is kSurfaceZ behind.
 
 // The eight valid colours (scenes/pin_colours.h): the menu's pins, emblem and manual use them too.
 inline const std::array<Color, 8> kValidColors = kPinColors;

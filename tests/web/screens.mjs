@@ -4,8 +4,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  launch, loadPuppeteer, openGame, phonePage, readLiveFile, savedGame, serve, sleep, tempFolder, touchDrag,
-  touchTap, until,
+  kFinishTurn, kPalette, kSlots, launch, loadPuppeteer, openGame, phonePage, readLiveFile, savedGame, serve, sleep,
+  tempFolder, touchDrag, touchTap, until,
 } from './browser.mjs';
 
 const [site, out] = process.argv.slice(2);
@@ -17,9 +17,6 @@ fs.mkdirSync(out, { recursive: true });
 const kAccept = [277, 517];
 const kNewGame = [195, 264];
 const kContinue = [195, 392];
-const kPalette = [25, 74, 122, 171, 219, 267, 316, 364].map((x) => [x, 730]);
-const kSlots = [48, 96, 144, 191, 238].map((x) => [x, 670]);
-const kFinishTurn = [314, 671];
 
 const { puppeteer, chromium } = await loadPuppeteer();
 const server = await serve(site);

@@ -6,8 +6,8 @@
 import fs from 'node:fs';
 import assert from 'node:assert/strict';
 import {
-  launch, loadPuppeteer, openGame, phonePage, readLiveFile, readStoredFile, savedGame, screenshot, serve, sleep,
-  tempFolder, touchDrag, touchTap, until, waitForLog,
+  kFinishTurn, kPalette, kSlots, launch, loadPuppeteer, openGame, phonePage, readLiveFile, readStoredFile, savedGame,
+  screenshot, serve, sleep, tempFolder, touchDrag, touchTap, until, waitForLog,
 } from './browser.mjs';
 
 const site = process.argv[2];
@@ -17,9 +17,6 @@ assert.ok(site && fs.existsSync(`${site}/vaskor.wasm`), `usage: smoke.mjs SITE_D
 const kAccept = [277, 517];       // the consent dialog's Accept
 const kNewGame = [195, 264];      // the menu's first button
 const kContinue = [195, 392];     // below the daily row, when there is a game to continue
-const kPalette = [25, 74, 122, 171, 219, 267, 316, 364].map((x) => [x, 730]);  // colours 0..7
-const kSlots = [48, 96, 144, 191, 238].map((x) => [x, 670]);                      // the guess row
-const kFinishTurn = [314, 671];
 
 const { puppeteer, chromium } = await loadPuppeteer();
 const server = await serve(site);
