@@ -170,6 +170,52 @@ INSTANTIATE_TEST_SUITE_P(Phones, BoardLayoutOnPhonesTest,
                            return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
 
+// Boards the menu can set up, on portrait phones and on a landscape window: the board is laid out for it and
+// framed by the camera, so all of it shows, nothing reaches into the banner's strip, and on the phones the
+// end-of-game card leaves row 0 free.
+TEST(BoardLayoutForWhatIsPlayedTest, EveryBoardShowsWholeBelowTheBannerWithRow0AboveTheEndCard) {
+  const std::vector<game::test::BoardSettingsRow> boards = {{1, 2, 4}, {1, 8, 15}, {2, 3, 9},  {3, 4, 6},
+                                                            {4, 8, 4}, {5, 2, 4},  {5, 8, 12}, {5, 8, 15}};
+  const std::vector<ScreenCase> screens = {{1080, 1920, 480.0f}, {1080, 2340, 480.0f}, {1280, 720, 160.0f}};
+  for (const ScreenCase& screen : screens)
+    for (const game::test::BoardSettingsRow& board : boards) {
+      SCOPED_TRACE(std::to_string(board.codeLength) + "x" + std::to_string(board.numColors) + "x" +
+                   std::to_string(board.numTrials) + " at " + std::to_string(screen.width) + "x" +
+                   std::to_string(screen.height));
+      BoardWorld world;
+      engine::Screen::SetSize(screen.width, screen.height);
+      engine::Screen::SetDpi(screen.dpi);
+      world.Open(board);
+      world.Reveal();
+      world.Step(5);
+      const float bannerBottom = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter).y;
+      const auto width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
+      float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+      for (engine::MeshRenderer* renderer : world.Runtime().FindObjectsOfType<engine::MeshRenderer>()) {
+        if (!renderer->mesh) continue;  // a pin's symbol while symbols are off
+        const engine::Vec4 rect = Projected(world, *renderer);
+        EXPECT_LE(rect.w, bannerBottom) << renderer->Owner().Name();
+        EXPECT_GE(rect.x, 0.0f) << renderer->Owner().Name();
+        EXPECT_LE(rect.z, width) << renderer->Owner().Name();
+        EXPECT_GE(rect.y, 0.0f) << renderer->Owner().Name();
+        left = std::min(left, rect.x), right = std::max(right, rect.z);
+        bottom = std::min(bottom, rect.y), top = std::max(top, rect.w);
+      }
+      // The board fills the screen's width or its height but for its margins (at most 3 % a side).
+      EXPECT_TRUE(right - left >= 0.94f * width || top - bottom >= 0.80f * height)
+          << "the board covers " << left << "-" << right << " x " << bottom << "-" << top;
+      // A landscape window gives the card a third of its height: there it covers row 0 of every board, as it did
+      // before the board was laid out for what is played.
+      if (screen.width > screen.height) continue;
+      world.Overlay().ShowMessageArea(true);
+      world.Step();
+      const float cardTop = world.Overlay().MessageArea->GetComponent<engine::ui::RectLayout>()->ScreenRect().YMax();
+      engine::SceneObject& holes = *world.Field().trialRowFirst->GetChild(0);
+      for (int i = 0; i < holes.ChildCount(); ++i)
+        EXPECT_GT(Projected(world, *holes.GetChild(i)->GetComponent<engine::MeshRenderer>()).y, cardTop);
+    }
+}
+
 // [SECTION] labels
 
 int LabelComponents(const engine::SceneObject& object) {
