@@ -16,9 +16,9 @@ using engine::Vec3;
 
 // [SECTION] values
 //
-// World units on the plane z = 0 (where the touches land): the camera shows 9 × 16 of them on a 9:16 screen
-// for the full board, so one unit is 40 dp on a 360 × 640 dp phone (a smaller board is shown larger). x runs right, y
-// up; the board's face is kSurfaceZ behind.
+// World units on the plane z = 0 (where the touches land): for the full board the camera shows 9 × 16 of them on
+// a 9:16 screen, so one unit is 40 dp on a 360 × 640 dp phone; a smaller board is shown larger. x runs right,
+// y up; the board's face is kSurfaceZ behind.
 
 // The eight valid colours (scenes/pin_colours.h): the menu's pins, emblem and manual use them too.
 inline const std::array<Color, 8> kValidColors = kPinColors;
@@ -89,8 +89,8 @@ inline constexpr float kSocketRadius = 0.47f;
 
 // The board plate and its trays.
 inline constexpr float kPlateHalfWidth = 4.48f;  // the outer palette pins, nearer the camera, stay inside its frame
-// A narrower plate keeps today's wood beyond what it holds: beside the column group (its outermost part is the
-// hint button's corner, 4.12) and beside the palette's inlay (4.40).
+// A narrower plate keeps the full board's wood beyond what it holds: beside the column group (its outermost part
+// is the hint button's corner, 4.12) and beside the palette's inlay (4.40).
 inline constexpr float kPlateBesideColumns = 0.36f;
 inline constexpr float kPlateBesidePalette = 0.08f;
 inline constexpr float kPaletteInlayBesidePins = 0.48f;  // from the outer pins' centres

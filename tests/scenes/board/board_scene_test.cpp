@@ -14,6 +14,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/ui/world_rich_text_label.h"
 #include "localization/localization.h"
 #include "localization/text_getter.h"
 #include "localization/text_version_getter.h"
@@ -186,8 +187,11 @@ TEST(BoardLayoutForWhatIsPlayedTest, EveryBoardShowsWholeBelowTheBannerWithRow0A
       engine::Screen::SetSize(screen.width, screen.height);
       engine::Screen::SetDpi(screen.dpi);
       world.Open(board);
+      world.SetCode(std::vector<std::int32_t>(static_cast<std::size_t>(board.codeLength), board.numColors - 1));
       world.Reveal();
-      world.Step(5);
+      world.Play(std::vector<int>(static_cast<std::size_t>(board.codeLength), 0));  // a row in play, not the code
+      world.Step(30);
+      ASSERT_EQ(world.TurnRowCount(), 1);
       const float bannerBottom = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter).y;
       const auto width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
       float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
@@ -213,6 +217,28 @@ TEST(BoardLayoutForWhatIsPlayedTest, EveryBoardShowsWholeBelowTheBannerWithRow0A
       engine::SceneObject& holes = *world.Field().trialRowFirst->GetChild(0);
       for (int i = 0; i < holes.ChildCount(); ++i)
         EXPECT_GT(Projected(world, *holes.GetChild(i)->GetComponent<engine::MeshRenderer>()).y, cardTop);
+    }
+}
+
+// The codes-left line keeps left of the finish key, which comes nearer the first slot with fewer slots: with the
+// most colours (the longest counts) for every code length, in every language.
+TEST(BoardLayoutForWhatIsPlayedTest, TheCodesLeftLineFitsLeftOfTheFinishKeyInEveryLanguage) {
+  for (int length = 1; length <= 5; ++length)
+    for (int language = 0; language < Tarvo::Localization::kLanguageCount; ++language) {
+      SCOPED_TRACE(std::to_string(length) + " slots, language " + std::to_string(language));
+      BoardWorld world;
+      world.Prefs().SetInt("SELECTED_LANGUAGE", language);
+      world.Open({length, 8, 4});
+      world.SetCode(std::vector<std::int32_t>(static_cast<std::size_t>(length), 7));
+      world.Reveal();
+      world.Play(std::vector<int>(static_cast<std::size_t>(length), 0));
+      world.Step(5);
+      auto* line = world.Runtime().FindObject("Codes Left")->GetComponent<engine::ui::WorldRichTextLabel>();
+      ASSERT_TRUE(line->Owner().ActiveInHierarchy());
+      const engine::SceneObject* bezel = world.Runtime().FindObject("Finish Key Bezel");
+      EXPECT_TRUE(line->TextFits()) << line->Text();
+      EXPECT_LT(line->Placement().rect.XMax(), Projected(world, *bezel->GetComponent<engine::MeshRenderer>()).x);
+      EXPECT_GT(line->Placement().rect.x, 0.0f);
     }
 }
 
