@@ -1,7 +1,9 @@
-// BoardCameraFit: keeps the board's whole width on screen. The scene frames the board for a 9:16 screen;
-// on a taller one (most phones today) the camera's vertical field of view widens until the same width
-// fits, and the extra height shows above and below. The camera keeps looking along +z, so touches still
-// land on the plane z = 0.
+// BoardCameraFit: shows the board's frame whole and as large as the screen allows. The scene gives it the frame
+// (a world rectangle on the plane z = 0: the plate in play with its margins and the banner's strip above it);
+// the camera is moved in x and y to look at the frame's centre and its vertical field of view is set so that
+// the frame's width or its height fills the screen, whichever needs more; the rest of the screen is split
+// evenly around the frame. The camera keeps its distance and keeps looking along +z, so touches still land on
+// the plane z = 0.
 #pragma once
 
 #include "engine/core/component.h"
@@ -9,9 +11,18 @@
 
 class BoardCameraFit : public engine::ComponentOf<BoardCameraFit> {
  public:
-  engine::Vec2 visibleArea{9.0f, 16.0f};  // world units on the plane z = 0 that stay on screen
+  struct Pose {
+    engine::Vec3 position;  // the frame's centre in x and y, the camera's own distance behind z = 0
+    float fieldOfView;      // vertical, in degrees
+  };
 
-  static float FieldOfViewFor(engine::Vec2 area, float distance, float aspect);  // vertical, in degrees
+  engine::Vec2 frameMin{-4.5f, -8.0f};  // the frame's lower-left corner on z = 0
+  engine::Vec2 frameMax{4.5f, 8.0f};    // and its upper-right one
+
+  // The camera at distance in front of z = 0 that shows the frame whole on a screen of aspect (width / height).
+  static Pose PoseFor(engine::Vec2 frameMin, engine::Vec2 frameMax, float distance, float aspect);
+
+  void SetFrame(engine::Vec2 min, engine::Vec2 max);  // and fits the camera to it at once
 
  protected:
   void OnFirstFrame() override { Fit(); }

@@ -158,7 +158,9 @@ void GameFieldController::SpawnControlArea() {
     pin.AddComponent<DragItem>()._AudioPlacePin = _AudioPlacePin;
     pin.AddComponent<ColorStorageOnObj>().ColorIndex = static_cast<std::int32_t>(c);
     RendererOf(pin).sharedMaterial = (*_mats)[c];
-    pin.SetLocalPosition({static_cast<float>(c) * 0.5f * 1.4f, 0.0f, 0.0f});
+    // Centred in the room of all valid colours: fewer colours leave the same space at each end.
+    const float place = static_cast<float>(c) + 0.5f * static_cast<float>(Secret().ValidColors.size() - _mats->size());
+    pin.SetLocalPosition({place * 0.5f * 1.4f, 0.0f, 0.0f});
     pin.SetLocalScale(pin.LocalScale() * 1.4f);
     pin.SetRotation(engine::QuatIdentity());
     if (auto* collider = pin.GetComponent<engine::SphereCollider>(); collider && PaletteColliderRadius > 0.0f)
@@ -170,6 +172,9 @@ void GameFieldController::SpawnControlArea() {
 
 engine::Sequence GameFieldController::SpawnBoard() {
   const int length = CodeLength();
+  const auto rows = static_cast<int>(Cycle().Trials().size());
+  // Laid out before the rows are copied (they copy the laid-out dummy row) and before the first frame is drawn.
+  if (onBoardInPlay) onBoardInPlay({.rows = rows, .codeLength = length, .colours = static_cast<int>(_mats->size())});
   for (int p = length; p < kSlotPositions; ++p) {
     // Removal waits for the end of the frame, so every index here still names the untouched rows.
     DestroyChild(*guessRow, p);
@@ -182,8 +187,6 @@ engine::Sequence GameFieldController::SpawnBoard() {
   co_await engine::EndOfFrame{};
   co_await engine::EndOfFrame{};  // by now the removed positions are gone from the dummy row too
 
-  const auto rows = static_cast<int>(Cycle().Trials().size());
-  if (onBoardRows) onBoardRows(rows);
   for (int i = 2; i < rows; ++i) {
     engine::SceneObject& row = GetRuntime().Instantiate(*trialRowDummy, &Owner(), /*keepWorld=*/false);
     row.SetLocalPosition({0.0f, 0.0f, -kRowSpacing * static_cast<float>(i)});

@@ -1,6 +1,7 @@
 // GameFieldController: the 3D board of the board scene. At creation it starts closing the code cover; on its
 // first frame it builds one pin material per colour in play, hides the code row, restores a saved game when
-// the menu asked to continue, lays out the palette pins, and starts the board sequence that trims every row
+// the menu asked to continue, lays out the palette pins (centred in the room of all valid colours), and starts
+// the board sequence that has the scene lay the board out for what is played (onBoardInPlay), trims every row
 // to the code length and copies the empty board row for each further trial. Once the cover has closed it
 // colours the hidden code row slot by slot (the reveal sequence); at the end of a game the turn cycle opens
 // the cover. Escape (the phone's back key) returns to the menu. Turn rows are drawn by SpawnTurn.
@@ -35,6 +36,12 @@ class GameFieldController : public engine::ComponentOf<GameFieldController> {
   static constexpr float kRowSpacing = 0.01f;                               // local units between rows along -z
   static constexpr float kRevealStepSeconds = 0.1f;                         // between two code slots shown
 
+  struct InPlay {        // what the game on the board plays, once a continued game is restored
+    int rows = 0;        // trials
+    int codeLength = 0;  // slots of every row
+    int colours = 0;     // palette pins
+  };
+
   engine::Ref<engine::SceneObject> TheCode;          // the code row: five code slots with mesh renderers
   engine::TemplateRef CluePrefab;                    // clue peg: a mesh renderer
   engine::TemplateRef PinPrefab;                     // pin: a mesh renderer and a sphere collider
@@ -45,7 +52,7 @@ class GameFieldController : public engine::ComponentOf<GameFieldController> {
   engine::Ref<engine::AudioSource> _AudioPlacePin;   // a pin is placed in a guess slot; given to every palette pin
   float PinPositionOffset = 0.6f;                    // spacing of the pins in a turn row
   float CluePositionOffset = 0.3f;                   // spacing of the pegs in a turn row
-  std::function<void(int rows)> onBoardRows;          // set with the scene: fits the board to the rows in play
+  std::function<void(const InPlay&)> onBoardInPlay;  // set with the scene: lays the board out for what is played
   float PaletteColliderRadius = 0.0f;                // the palette pins' sphere, in the pin's units; 0: the template's
   engine::Ref<engine::Animator> animator;            // drives the code cover
   engine::Ref<engine::SceneObject> guessRow;         // the visible guess row: five slot positions

@@ -4,6 +4,7 @@ add_library(game_scene_board STATIC
   ${CMAKE_CURRENT_LIST_DIR}/board_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/board_scene_look.cpp
   ${CMAKE_CURRENT_LIST_DIR}/board_scene_board.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/board_scene_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/board_scene_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/board_scene_overlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/board_scene_aids.cpp)

@@ -54,7 +54,12 @@ void BuildBoardScene(engine::Runtime& runtime) {
   camera.nearClip = kCameraNear;
   camera.farClip = kCameraFar;
   camera.backgroundColor = kBackground;
-  cameraObject.AddComponent<BoardCameraFit>().visibleArea = kVisibleArea;
+  // Framed for the full board until the board controller knows what is played (FitBoardToPlay).
+  const BoardFit full =
+      FitFor({.rows = kMostRows, .codeLength = kMostSlots, .colours = static_cast<int>(kValidColors.size())});
+  auto& fit = cameraObject.AddComponent<BoardCameraFit>();
+  fit.frameMin = full.frameMin;
+  fit.frameMax = full.frameMax;
 
   SceneObject& lightObject = runtime.CreateObject("Key Light");
   lightObject.SetRotation(LookAlong(kLightDirection));

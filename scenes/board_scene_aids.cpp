@@ -39,14 +39,16 @@ aids::PlayAids& BuildPlayAids(engine::Runtime& runtime, const Look& look, SceneO
   auto& aids = game.AddComponent<aids::PlayAids>();
 
   SceneObject& line = runtime.CreateObject("Codes Left");
-  line.SetPosition({kColumn0X - 0.42f, kCodesLeftY, 0.0f});
+  line.SetPosition({kCodesLeftX, kCodesLeftY, 0.0f});
   auto& label = line.AddComponent<engine::ui::WorldRichTextLabel>();
-  label.size = {1000.0f, 84.0f};
-  label.worldUnitsPerPixel = 0.005f;
+  label.size = {kCodesLeftWidth, 84.0f};
+  label.worldUnitsPerPixel = kCodesLeftUnitsPerPixel;
   label.pivot = {0.0f, 0.5f};
   label.fontSize = kCodesLeftFontSize;
   label.color = kCodesLeftText;
   label.enableWordWrapping = false;
+  label.enableAutoSizing = true;  // only where few slots bring the finish key near (board_scene_fit.cpp)
+  label.fontSizeMin = kCodesLeftFontSizeMin;
   label.verticalAlignment = engine::ui::VerticalAlignment::Middle;
   line.SetActive(false);  // until the first row
   aids.codesLeftLabel = label;

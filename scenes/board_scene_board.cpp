@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "aids/play_aids.h"
 #include "board/board_sound.h"
 #include "board/game_field_controller.h"
 #include "engine/animation/animator.h"
@@ -34,6 +32,8 @@ float Grain(float x, float y) {
   const float warp = 0.55f * std::sin(y * 0.37f + x * 0.9f) + 0.25f * std::sin(y * 1.3f + 1.7f);
   return 0.94f + 0.05f * std::sin((x + warp) * 5.2f) + 0.02f * std::sin((x + 0.6f * warp) * 11.0f);
 }
+
+}  // namespace
 
 // The board plate, y-up like the engine's shapes: its face a fine grid tinted by the grain, bevelled edges
 // and walls. No bottom: nothing ever sees it, and the plate only receives shadows.
@@ -104,6 +104,27 @@ std::vector<engine::MeshRef> WoodPlate(float width, float length, float thicknes
   return meshes;
 }
 
+engine::MeshRef InlayMesh(float width, float length) {
+  engine::BoardShape shape;
+  shape.width = width;
+  shape.length = length;
+  shape.thickness = 0.02f;
+  shape.bevel = 0.06f;
+  return FaceCamera(engine::meshes::Board(shape), 0.0f);
+}
+
+engine::MeshRef LidMesh(float width) {
+  engine::CoverShape shape;
+  shape.width = width;
+  shape.depth = kLidDepth;
+  shape.height = kLidHeight;
+  shape.wallHeight = 0.35f;
+  // The lid's right end is its origin, so scaling x runs it out of the housing and back in.
+  return FaceCamera(engine::meshes::Cover(shape), 0.0f, -0.5f * width);
+}
+
+namespace {
+
 void BuildPlate(engine::Runtime& runtime, const Look& look) {
   const float length = kPlateTop - kPlateBottom;
   std::vector<engine::MeshRef> parts = WoodPlate(2.0f * kPlateHalfWidth, length, kPlateThickness, kPlateBevel);
@@ -115,47 +136,13 @@ void BuildPlate(engine::Runtime& runtime, const Look& look) {
 
   // Darker inlays under the code row and the palette.
   auto inlay = [&](const char* name, float x0, float x1, float y0, float y1) {
-    engine::BoardShape shape;
-    shape.width = x1 - x0;
-    shape.length = y1 - y0;
-    shape.thickness = 0.02f;
-    shape.bevel = 0.06f;
-    Visual(runtime, name, nullptr, FaceCamera(engine::meshes::Board(shape), 0.0f), look.tray,
+    Visual(runtime, name, nullptr, InlayMesh(x1 - x0, y1 - y0), look.tray,
            {0.5f * (x0 + x1), 0.5f * (y0 + y1), kSurfaceZ - kInlayLift}, false);
   };
-  inlay("Code Inlay", -4.05f, kHousingX + 0.55f, kCodeY - 0.62f, kCodeY + 0.62f);
-  inlay("Palette Inlay", -4.40f, 4.40f, kPaletteY - 0.58f, kPaletteY + 0.58f);  // under the outer pins too
-}
-
-// The board's top (the code row, its cover and housing, the code inlay and the plate's upper end) comes down to
-// sit above the last of rows, so that no band of bare wood is left over the rows that are not played.
-void FitTopToRows(engine::Runtime& runtime, int rows) {
-  const float drop = static_cast<float>(std::max(0, kMostRows - std::clamp(rows, 1, kMostRows))) * kRowPitch;
-  // The code row's slots lie at kCodeY inside it; the others are placed at kCodeY themselves.
-  for (const char* name : {"Code Row", "Code Cover", "Cover Housing", "Code Inlay"})
-    if (SceneObject* part = runtime.FindObject(name)) {
-      const Vec3 at = part->Position();
-      part->SetPosition({at.x, (std::string_view(name) == "Code Row" ? 0.0f : kCodeY) - drop, at.z});
-    }
-  // The hint button sits in the board's top corner, beside the cover's housing: it comes down with it.
-  if (aids::PlayAids* aids = runtime.FindObjectOfType<aids::PlayAids>(true)) {
-    aids->hintCornerMin = {kHintCornerMin.x, kHintCornerMin.y - drop};
-    aids->hintCornerMax = {kHintCornerMax.x, kHintCornerMax.y - drop};
-  }
-  SceneObject* plate = runtime.FindObject("Board Plate");
-  if (!plate) return;
-  const float top = kPlateTop - drop;
-  std::vector<engine::MeshRef> parts = WoodPlate(2.0f * kPlateHalfWidth, top - kPlateBottom, kPlateThickness, kPlateBevel);
-  plate->GetComponent<engine::MeshRenderer>()->mesh = parts.back();
-  // A shorter plate has fewer bands of grain: the ones left over go.
-  const int bands = static_cast<int>(parts.size()) - 1;
-  for (int band = 0; band < plate->ChildCount(); ++band) {
-    SceneObject& child = *plate->GetChild(band);
-    child.SetActive(band < bands);
-    if (band < bands) child.GetComponent<engine::MeshRenderer>()->mesh = parts[static_cast<std::size_t>(band)];
-  }
-  const Vec3 at = plate->Position();
-  plate->SetPosition({at.x, 0.5f * (top + kPlateBottom), at.z});
+  inlay("Code Inlay", kCodeInlayLeft, kCodeInlayRight, kCodeY - kCodeInlayHalfLength, kCodeY + kCodeInlayHalfLength);
+  const float paletteHalf = kPlateHalfWidth - kPlateBesidePalette;  // under the outer pins too
+  inlay("Palette Inlay", -paletteHalf, paletteHalf, kPaletteY - kPaletteInlayHalfLength,
+        kPaletteY + kPaletteInlayHalfLength);
 }
 
 // [SECTION] templates
@@ -220,15 +207,7 @@ SceneObject& BoardRow(engine::Runtime& runtime, const Look& look, SceneObject& b
 engine::Animator& BuildCover(engine::Runtime& runtime, const Look& look) {
   SceneObject& cover = runtime.CreateObject("Code Cover");
   cover.SetPosition({kLidRightX, kCodeY, kSurfaceZ});
-  engine::CoverShape lidShape;
-  lidShape.width = kLidWidth;
-  lidShape.depth = kLidDepth;
-  lidShape.height = kLidHeight;
-  lidShape.wallHeight = 0.35f;
-  // The lid's right end is its origin, so scaling x runs it out of the housing and back in.
-  SceneObject& lid =
-      Visual(runtime, "Lid", &cover, FaceCamera(engine::meshes::Cover(lidShape), 0.0f, -0.5f * kLidWidth), look.lacquer,
-             Vec3(0.0f));
+  SceneObject& lid = Visual(runtime, "Lid", &cover, LidMesh(kLidWidth), look.lacquer, Vec3(0.0f));
   const Vec3 open{kLidOpenScale, 1.0f, 1.0f};
   const Vec3 closed{1.0f, 1.0f, 1.0f};
   lid.SetLocalScale(open);
@@ -280,7 +259,7 @@ GameFieldController& BuildBoard(engine::Runtime& runtime, const Look& look) {
   field.PinPositionOffset = kPinPositionOffset;
   field.CluePositionOffset = kCluePositionOffset;
   field.PaletteColliderRadius = kPaletteColliderRadius;
-  field.onBoardRows = [&runtime](int rows) { FitTopToRows(runtime, rows); };
+  field.onBoardInPlay = [&runtime](const GameFieldController::InPlay& play) { FitBoardToPlay(runtime, play); };
   field._AudioPlaceLine = AddBoardSound(board, BoardSound::RowLanding, kRowSoundVolume);
   field._AudioPlacePin = AddBoardSound(board, BoardSound::PinClick, kPinSoundVolume);
   field.trialRowFirst = BoardRow(runtime, look, board, 0);

@@ -38,6 +38,13 @@ engine::MeshRef Dish(float radius);
 // The standard lit material with a colour and a glossiness.
 engine::MaterialRef Lit(const char* name, Color color, float glossiness);
 
+// The board plate of that size: its grained face in bands across the board, the last mesh its bevelled sides.
+std::vector<engine::MeshRef> WoodPlate(float width, float length, float thickness, float bevel);
+// An inlay of darker wood let into the plate (under the code row, under the palette).
+engine::MeshRef InlayMesh(float width, float length);
+// The code cover's lid of that width, its right end at its origin (scaling x runs it out to the left).
+engine::MeshRef LidMesh(float width);
+
 // The pin symbols' meshes and their inks, by colour index.
 std::vector<engine::MeshRef> SymbolMeshes();
 std::vector<engine::MaterialRef> SymbolInks();
@@ -69,6 +76,32 @@ engine::SceneObject& Visual(engine::Runtime& runtime, const std::string& name, e
 inline float ColumnX(int slot) {
   return kColumn0X + kColumnPitch * static_cast<float>(slot);
 }
+
+// [SECTION] the board laid out for what is played (board_scene_fit.cpp)
+//
+// The scene is built for five slots, eight colours and fifteen rows; once the board controller knows what is
+// played it calls FitBoardToPlay. The pin columns, the peg columns and what belongs to them (the code row, its
+// cover and inlay, the guess row and slots, the finish key, the codes-left line, the mark, the hint button) form
+// one group: the pegs follow the last slot in play at the gap they keep after slot 4, and the group moves so that
+// the rows stay centred as five slots are. The top comes down to the last row, the plate narrows to what the
+// group and the palette need, and the camera frames the plate.
+
+struct BoardFit {
+  float drop = 0.0f;         // the board's top comes down by this
+  float columnShift = 0.0f;  // the slots' columns and what starts with them move right by this
+  float endShift = 0.0f;     // what follows the last slot (the pegs, the cover's end and housing, the key, the hint)
+  float markShift = 0.0f;    // the mark right of the last peg
+  float plateHalfWidth = kPlateHalfWidth;
+  float plateTop = kPlateTop;
+  Vec2 frameMin{0.0f};  // the world rectangle on z = 0 the camera shows whole
+  Vec2 frameMax{0.0f};
+  float codesLeftX = kCodesLeftX;          // the codes-left line's left end
+  float codesLeftWidth = kCodesLeftWidth;  // and its box, in label pixels
+};
+// What a board of these rows, slots and colours sets; the counts are clamped to what the board holds.
+BoardFit FitFor(const GameFieldController::InPlay& play);
+// Moves and rebuilds the parts of the scene built by the other builders as FitFor says.
+void FitBoardToPlay(engine::Runtime& runtime, const GameFieldController::InPlay& play);
 
 // [SECTION] the parts, in the order the scene builds them
 

@@ -16,8 +16,9 @@ using engine::Vec3;
 
 // [SECTION] values
 //
-// World units on the plane z = 0 (where the touches land): the camera shows 9 × 16 of them on a 9:16 screen,
-// so one unit is 40 dp on a 360 × 640 dp phone. x runs right, y up; the board's face is kSurfaceZ behind.
+// World units on the plane z = 0 (where the touches land): for the full board the camera shows 9 × 16 of them on
+// a 9:16 screen, so one unit is 40 dp on a 360 × 640 dp phone; a smaller board is shown larger. x runs right,
+// y up; the board's face is kSurfaceZ behind.
 
 // The eight valid colours (scenes/pin_colours.h): the menu's pins, emblem and manual use them too.
 inline const std::array<Color, 8> kValidColors = kPinColors;
@@ -28,7 +29,12 @@ inline constexpr float kSymbolRadius = 0.17f;  // in the pin's units: the head's
 // Camera and light.
 inline constexpr Vec3 kCameraPosition{0.0f, 0.0f, -28.0f};
 inline constexpr float kCameraFieldOfView = 32.0f;  // 2 × 28 × tan 16° = 16.06 units tall at z = 0
-inline constexpr Vec2 kVisibleArea{9.03f, 16.06f};  // what stays on screen at z = 0: wider on taller screens
+inline constexpr Vec2 kVisibleArea{9.03f, 16.06f};  // the full board's frame at z = 0 (BoardCameraFit)
+// The frame the camera shows whole beyond the plate in play: a little at its sides and below it, and above it the
+// banner's strip (50 dp) with a gap: 8.03 - kPlateTop, with the plate's 4.48 and 7.95 giving kVisibleArea.
+inline constexpr float kFrameSide = 0.035f;
+inline constexpr float kFrameBelow = 0.08f;
+inline constexpr float kFrameAbove = 1.31f;
 inline constexpr float kCameraNear = 12.0f;
 inline constexpr float kCameraFar = 48.0f;
 inline const Color kBackground{0.085f, 0.09f, 0.115f};
@@ -62,6 +68,10 @@ inline constexpr float kPalette0X = -3.92f;                               // eig
 inline constexpr float kControlAreaScale = kColumnPitch / (0.5f * 1.4f);  // the palette steps 0.7 local units
 inline constexpr float kCodeY = 6.0f;
 inline constexpr int kMostRows = 15;  // the board is laid out for them; with fewer its top comes down to the last
+// The values of this file lay the board out for five slots and eight colours; with fewer slots the columns and
+// everything right of them close up and the whole group is centred (board_scene_fit.cpp), with fewer colours
+// the palette is centred, and the plate narrows to what is left.
+inline constexpr int kMostSlots = GameFieldController::kSlotPositions;
 
 // Pins and pegs. The pin template is a row pin; the palette (and a placed pin) is 1.4 times as large.
 inline constexpr float kPinScale = 1.0f;
@@ -79,6 +89,12 @@ inline constexpr float kSocketRadius = 0.47f;
 
 // The board plate and its trays.
 inline constexpr float kPlateHalfWidth = 4.48f;  // the outer palette pins, nearer the camera, stay inside its frame
+// A narrower plate keeps the full board's wood beyond what it holds: beside the column group (its outermost part
+// is the hint button's corner, 4.12) and beside the palette's inlay (4.40).
+inline constexpr float kPlateBesideColumns = 0.36f;
+inline constexpr float kPlateBesidePalette = 0.08f;
+inline constexpr float kPaletteInlayBesidePins = 0.48f;  // from the outer pins' centres
+inline constexpr float kPaletteInlayHalfLength = 0.58f;
 inline constexpr float kPlateBottom = -7.95f;
 inline constexpr float kPlateTop = 6.72f;  // below the banner strip (6.77 on a 9:16 screen)
 inline constexpr float kFadeInSeconds = 0.2f;  // the board comes in from the background colour, no frame drawing it all
@@ -97,6 +113,9 @@ inline constexpr float kLidOpenScale = 0.04f;  // tucked into the housing
 inline constexpr float kCoverSeconds = 0.7f;
 inline constexpr float kHousingX = 1.86f;
 inline constexpr float kHousingWidth = 0.72f;
+inline constexpr float kCodeInlayLeft = -4.05f;  // the code row's inlay, under the housing too
+inline constexpr float kCodeInlayRight = kHousingX + 0.55f;
+inline constexpr float kCodeInlayHalfLength = 0.62f;
 inline const Color kLacquer{0.20f, 0.23f, 0.32f};
 
 // The finish-turn key, right of the guess row.
@@ -137,7 +156,15 @@ inline constexpr Vec2 kColorButtonSize{120.0f, 120.0f};
 // not have been the code right of its pegs; the hint button in the top-right corner, right of the cover's
 // housing: 1.62 × 1.16 units, 65 × 46 dp on a 360 dp wide phone.
 inline constexpr float kCodesLeftY = -5.16f;
-inline constexpr float kCodesLeftFontSize = 64.0f;  // label pixels of 0.005 units: 13 dp
+inline constexpr float kCodesLeftX = kColumn0X - 0.42f;  // its left end, over the first guess slot
+inline constexpr float kCodesLeftWidth = 1000.0f;        // label pixels: 5 units
+inline constexpr float kCodesLeftUnitsPerPixel = 0.005f;
+// With few slots the finish key comes near: the line ends this far left of the key's bezel, starting at least
+// kCodesLeftRoom before it, and shrinks (down to kCodesLeftFontSizeMin) to what is left.
+inline constexpr float kCodesLeftKeyGap = 0.1f;
+inline constexpr float kCodesLeftRoom = 2.9f;
+inline constexpr float kCodesLeftFontSizeMin = 44.0f;
+inline constexpr float kCodesLeftFontSize = 64.0f;  // label pixels of kCodesLeftUnitsPerPixel: 13 dp
 inline const Color kCodesLeftText{0.20f, 0.11f, 0.05f};
 inline constexpr float kMarkX = 3.98f;
 inline constexpr float kMarkRadius = 0.085f;

@@ -9,8 +9,8 @@
 #include "board/board_keys.h"
 #include "board/color_storage_on_obj.h"
 #include "board/drag_item.h"
-#include "board/pin_spawner.h"
 #include "board/game_field_controller.h"
+#include "board/pin_spawner.h"
 #include "engine/platform/ads/ad_service.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preference_store.h"
@@ -24,6 +24,7 @@
 #include "scenes/menu_scene.h"
 #include "screens/landing_controller.h"
 #include "services/qvd_handling.h"
+#include "tests/engine/sdl/window_mouse.h"
 
 namespace {
 
@@ -76,23 +77,7 @@ class AppRestTest : public ::testing::Test {
     return true;
   }
   void PushMouse(Uint32 type, engine::Vec2 screen) {
-    SDL_Event event{};
-    event.type = type;
-    const int x = static_cast<int>(std::lround(screen.x));
-    const int y = static_cast<int>(std::lround(_app->ScreenArea().w - screen.y));  // windows count from the top
-    if (type == SDL_MOUSEMOTION) {
-      event.motion.windowID = _app->GetWindow().Id();
-      event.motion.x = x;
-      event.motion.y = y;
-      event.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      event.button.windowID = _app->GetWindow().Id();
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.clicks = 1;
-      event.button.x = x;
-      event.button.y = y;
-    }
+    SDL_Event event = engine::test::WindowMouse(*_app, type, screen);
     SDL_PushEvent(&event);
   }
   void PushKey(SDL_Keycode key) {

@@ -168,13 +168,16 @@ TEST(DragItemTest, OnlyTheFirstTouchCounts) {
 
 TEST(DragItemTest, ATapOnAnEndButtonLiftsNoPin) {
   BoardWorld world;
-  world.Open();
+  world.Open({.numTrials = 15});  // the full board fills the screen's height: the end buttons lie on the palette
   world.SetCode({3, 0, 5, 5, 1});
   world.Reveal();
   world.Play({3, 0, 5, 5, 1});
   world.Step(130);  // the end buttons cover the palette now
   engine::SceneObject& pin = world.PalettePin(1);
   const engine::Vec2 at = world.ScreenOf(pin);
+  engine::SceneObject* playAgain = world.Runtime().FindObject("Play Again");
+  ASSERT_NE(playAgain, nullptr);
+  ASSERT_TRUE(playAgain->GetComponent<engine::ui::RectLayout>()->ScreenRect().Contains(at));
 
   world.Down(at);
   EXPECT_FALSE(pin.GetComponent<DragItem>()->IsHeld());

@@ -55,14 +55,16 @@ export async function launch(puppeteer, chromium, profile, extraArgs = [], optio
 }
 
 export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// Where the default board (five slots, eight colours, twelve rows) shows on kPhone, in CSS pixels: its width fills
+// the screen (43.2 pixels a unit) and it is centred up and down, its frame's middle 1.02 units below the board's.
+export const kPalette = [25, 74, 122, 171, 219, 267, 316, 364].map((x) => [x, 686]);  // colours 0..7
+export const kSlots = [48, 96, 144, 191, 238].map((x) => [x, 626]);                      // the guess row
+export const kFinishTurn = [314, 627];
 
 // Where things are at kPhone's 390 × 844 CSS pixels (portrait).
 export const kAccept = [277, 517];       // the consent dialog's Accept
 export const kNewGame = [195, 264];      // the menu's first button
 export const kContinue = [195, 392];     // below the daily row, when there is a game to continue
-export const kPalette = [25, 74, 122, 171, 219, 267, 316, 364].map((x) => [x, 730]);  // colours 0..7
-export const kSlots = [48, 96, 144, 191, 238].map((x) => [x, 670]);                      // the guess row
-export const kFinishTurn = [314, 671];
 
 // A page at the phone's size whose console lines are kept (page.log) and echoed when VASKOR_WEB_VERBOSE is set.
 export async function phonePage(browser) {

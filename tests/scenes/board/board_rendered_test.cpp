@@ -13,23 +13,28 @@
 #include <vector>
 
 #include "achievements/achievement_manager.h"
+#include "aids/play_aids.h"
 #include "board/color_storage_on_obj.h"
 #include "board/drag_item.h"
 #include "board/game_field_controller.h"
 #include "board/pin_symbol.h"
-#include "aids/play_aids.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/render/image.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/sdl/application.h"
+#include "engine/ui/button.h"
 #include "engine/ui/gl/ui_overlay.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/world_rich_text_label.h"
 #include "localization/text_manager.h"
+#include "rules/code_generator.h"
 #include "scenes/board_scene.h"
 #include "scenes/board_scene_values.h"
 #include "screens/ui_controller.h"
+#include "tests/engine/sdl/window_mouse.h"
 #include "tests/engine/services_sdk/sdk_test_support.h"
 #include "tests/utility/colour_science.h"
 #include "tests/utility/rendered_contrast.h"
@@ -41,6 +46,18 @@ using engine::Color;
 using engine::Vec2;
 
 constexpr int kWidth = 540, kHeight = 960;
+
+// A board as the menu sets it up, on a window of that size.
+struct BoardCase {
+  int codeLength = 5, colours = 8, rows = 12;
+  int width = kWidth, height = kHeight;
+  std::string Name() const {
+    std::string name =
+        "board_" + std::to_string(codeLength) + "x" + std::to_string(colours) + "x" + std::to_string(rows);
+    if (width != kWidth || height != kHeight) name += "_" + std::to_string(width) + "x" + std::to_string(height);
+    return name;
+  }
+};
 
 float Distance(Color a, Color b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
@@ -62,18 +79,18 @@ class BoardRenderedTest : public ::testing::Test {
     Tarvo::Localization::TextManager::LanguageChange.Clear();
   }
 
-  // The board of five slots, eight colours and twelve rows, with two guesses played and the code row shown.
-  // Without play, the board of the given code length and rows as it first shows.
-  bool Launch(bool symbols, int codeLength = 5, int rows = 12, bool play = true) {
+  // The board (by default five slots, eight colours and twelve rows), with two guesses played and the code row
+  // shown. Without play, the board as it first shows.
+  bool Launch(bool symbols, BoardCase board = {}, bool play = true) {
     device.Prefs().SetInt("SELECTED_LANGUAGE", 0);
-    device.Prefs().SetInt("CodeLength", codeLength);
-    device.Prefs().SetInt("NumColors", 8);
-    device.Prefs().SetInt("NumTrials", rows);
+    device.Prefs().SetInt("CodeLength", board.codeLength);
+    device.Prefs().SetInt("NumColors", board.colours);
+    device.Prefs().SetInt("NumTrials", board.rows);
     device.Prefs().SetInt(PinSymbol::kPreference, symbols ? 1 : 0);
     engine::ApplicationOptions options;
     options.window.vsync = false;
-    options.window.width = kWidth;
-    options.window.height = kHeight;
+    options.window.width = board.width;
+    options.window.height = board.height;
     app = std::make_unique<engine::Application>(options);
     if (!app->Init()) return false;
     engine::Runtime& runtime = app->GetRuntime();
@@ -82,7 +99,13 @@ class BoardRenderedTest : public ::testing::Test {
     RegisterBoardScene(runtime);
     runtime.LoadScene(kBoardSceneIndex);
     stepped = false;
-    Frames(90);  // the cover closes, the code row is coloured under it, the board has faded in
+    Frames(1);
+    if (!drawnCode.empty()) {
+      CodeGenerator& generator = *CodeGenerator::Instance();  // before the reveal reads it
+      generator.code = drawnCode;
+      generator.FillColorMap();
+    }
+    Frames(89);  // the cover closes, the code row is coloured under it, the board has faded in
     if (!play) return true;
     for (engine::Key key : {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3, engine::Key::Num4,
                             engine::Key::Num5, engine::Key::Return, engine::Key::Num6, engine::Key::Num7,
@@ -161,11 +184,50 @@ class BoardRenderedTest : public ::testing::Test {
     return out;
   }
 
+  // [SECTION] where things show on the screen, and a hand with a mouse
+
+  Vec2 ScreenOf(engine::Vec3 world) const {
+    const engine::Vec3 at = engine::Camera::Main()->WorldToScreenPoint(world);
+    return {at.x, at.y};
+  }
+  // The screen rectangle (x0, y0, x1, y1) the meshes of an object and its children cover.
+  engine::Vec4 ScreenBounds(const engine::SceneObject& object) const {
+    engine::Vec4 rect{1e9f, 1e9f, -1e9f, -1e9f};
+    std::vector<const engine::SceneObject*> open{&object};
+    while (!open.empty()) {
+      const engine::SceneObject* at = open.back();
+      open.pop_back();
+      for (int i = 0; i < at->ChildCount(); ++i)
+        if (at->GetChild(i)->ActiveSelf()) open.push_back(at->GetChild(i));
+      const auto* renderer = at->GetComponent<engine::MeshRenderer>();
+      if (!renderer) continue;
+      const engine::MeshBounds bounds = renderer->WorldBounds();
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vec2 p = ScreenOf({corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                                 corner & 4 ? bounds.max.z : bounds.min.z});
+        rect = {std::min(rect.x, p.x), std::min(rect.y, p.y), std::max(rect.z, p.x), std::max(rect.w, p.y)};
+      }
+    }
+    return rect;
+  }
+  // The mouse through the window's events, as SDL hands them over.
+  void Mouse(Uint32 type, Vec2 screen) {
+    app->HandleEvent(engine::test::WindowMouse(*app, type, screen));
+    Frames(1);
+  }
+  void DragWithMouse(Vec2 from, Vec2 to) {
+    Mouse(SDL_MOUSEBUTTONDOWN, from);
+    for (float f : {0.25f, 0.5f, 0.75f, 1.0f}) Mouse(SDL_MOUSEMOTION, from + f * (to - from));
+    Mouse(SDL_MOUSEBUTTONUP, to);
+    Frames(2);  // the removal flush
+  }
+
   static constexpr const char* kShots = VASKOR_SCREENSHOT_DIR;
   engine::test::DeviceSandbox device;
   engine::test::EnvOverride home{"HOME", device.Folder().Path().c_str()};
   std::unique_ptr<engine::Application> app;
   bool stepped = false;
+  std::vector<std::int32_t> drawnCode;  // replaces the drawn code at the next Launch when given
 };
 
 TEST_F(BoardRenderedTest, PaletteHeadsAsLitStayApartAndTheShotsShowEveryVision) {
@@ -227,7 +289,7 @@ TEST_F(BoardRenderedTest, WithSymbolsOnThePaletteHeadsDifferPairwiseInGreyscale)
 // The end of a game: the message card covers the control area, and nothing of the board (the finish key, the
 // sockets) shows through it beside the text.
 TEST_F(BoardRenderedTest, TheEndCardIsOpaqueWhereItsTextSits) {
-  if (!Launch(false, 1, 4)) GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
+  if (!Launch(false, {.codeLength = 1, .rows = 4})) GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
   // Launch played two one-pin guesses and placed a third; four rows end the game whatever the code.
   for (engine::Key key : {engine::Key::Return, engine::Key::Num2, engine::Key::Return}) Press(key);
   Frames(240);  // the cover opens, the message shows, then the buttons
@@ -250,51 +312,203 @@ TEST_F(BoardRenderedTest, TheEndCardIsOpaqueWhereItsTextSits) {
   EXPECT_GE(checked, 14);
 }
 
-// The board's frame holds the outer palette pins: along the row through their heads, from each screen edge
-// inwards, the wood starts before the pin does. With one slot and four rows, and with five slots and fifteen, the
-// board ends a little above its last row: no band of bare wood is left over rows that are not played.
+// The board laid out for what is played, from the shot and from where the camera projects the board's parts:
+//  - the plate lies whole on the screen below the banner's strip (50 dp), and the camera frames it: with its
+//    margins (board_scene_values.h) it fills the screen's width or height within a few pixels and is centred in
+//    the other; so a narrow or short board shows larger than the full one;
+//  - the rows stand in the middle of the plate: the wood left of the first pin hole is as wide as the wood right
+//    of the last peg hole, and no band of bare wood runs between the last slot's column and the pegs;
+//  - the palette is centred on the plate, and its outer pins lie inside the plate's frame (along the row through
+//    their heads, from each screen edge inwards, the wood starts before the pin does);
+//  - the board's top ends a little above its last row; the hint button keeps its place beside the cover's housing,
+//    the codes-left line ends left of the finish key; row 0 stands above the end-of-game card;
+//  - on a board shown larger, a palette pin dragged with the mouse lands in every guess slot.
 TEST_F(BoardRenderedTest, TheBoardFramesItsPinsAndFitsTheRowsInPlay) {
   struct Case {
-    int codeLength, rows;
+    BoardCase board;
+    int played = 0;  // guesses made before the shot (by the keys)
   };
-  for (const Case c : {Case{1, 4}, Case{5, 15}, Case{5, 12}}) {
-    if (!Launch(false, c.codeLength, c.rows, /*play=*/false)) GTEST_SKIP() << "no display or GL context";
+  const std::vector<Case> cases = {
+      {{.codeLength = 1, .colours = 2, .rows = 4}},
+      {{.codeLength = 1, .colours = 8, .rows = 4}},
+      {{.codeLength = 1, .colours = 8, .rows = 15}, 2},
+      {{.codeLength = 3, .colours = 4, .rows = 4}},
+      {{.codeLength = 3, .colours = 4, .rows = 6}, 2},
+      {{.codeLength = 2, .colours = 3, .rows = 5}, 2},
+      {{.codeLength = 5, .colours = 8, .rows = 12}},
+      {{.codeLength = 5, .colours = 8, .rows = 15}},
+      {{.codeLength = 5, .colours = 8, .rows = 15, .width = 540, .height = 1170}},
+      {{.codeLength = 2, .colours = 6, .rows = 8, .width = 540, .height = 1170}, 2},
+  };
+  for (const Case& c : cases) {
+    const BoardCase& b = c.board;
+    drawnCode.assign(static_cast<std::size_t>(b.codeLength), b.colours - 1);  // none of the guesses below hits it
+    const std::string name = b.Name();
+    SCOPED_TRACE(name);
+    if (!Launch(false, b, /*play=*/false)) GTEST_SKIP() << "no display or GL context";
+    for (int guess = 0; guess < c.played; ++guess) {
+      for (int slot = 0; slot < b.codeLength; ++slot)
+        Press(static_cast<engine::Key>(static_cast<int>(engine::Key::Num1) + (guess + slot) % b.colours));
+      Press(engine::Key::Return);
+    }
+    Frames(30);
     const engine::Image shot = app->GetRenderer().ReadPixels();
-    const std::string name = "board_" + std::to_string(c.codeLength) + "x" + std::to_string(c.rows);
     ASSERT_TRUE(shot.WritePng(std::filesystem::path(kShots) / (name + ".png")));
+    ASSERT_EQ(shot.width, b.width);
+    ASSERT_EQ(shot.height, b.height);
+    const int width = shot.width, height = shot.height;
     const engine::Camera& camera = *engine::Camera::Main();
-    const Color sky = shot.PixelAt(2, kHeight / 2);
-    for (int colour : {0, 7}) {
+    engine::Runtime& runtime = app->GetRuntime();
+    GameFieldController* field = GameFieldController::Instance();
+    ASSERT_NE(field, nullptr);
+    const Color sky = shot.PixelAt(1, 1);
+    const auto isSky = [&](int x, int y) { return Distance(shot.PixelAt(x, y), sky) < 0.06f; };
+    const float unit = ScreenOf({1, 0, 0}).x - ScreenOf({0, 0, 0}).x;  // pixels per world unit on z = 0
+    const float zoom = unit / std::min(static_cast<float>(width) / board_scene::kVisibleArea.x,
+                                       static_cast<float>(height) / board_scene::kVisibleArea.y);
+
+    // The plate's edges on the screen: along row 0, and up and down the plate's middle.
+    engine::SceneObject& row0 = *field->trialRowFirst;
+    engine::SceneObject& pinHoles = *row0.GetChild(0);
+    engine::SceneObject& pegHoles = *row0.GetChild(1);
+    const int rowY = static_cast<int>(ScreenOf(pinHoles.GetChild(0)->Position()).y);
+    int left = 0, right = width - 1;
+    while (left < width - 1 && isSky(left, rowY)) ++left;
+    while (right > 0 && isSky(right, rowY)) --right;
+    const int middle = (left + right) / 2;
+    int bottom = 0, top = height - 1;
+    while (bottom < height - 1 && isSky(middle, bottom)) ++bottom;
+    while (top > 0 && isSky(middle, top)) --top;
+    const float bannerBottom = static_cast<float>(height) - 50.0f * engine::Screen::PixelsPerDp();
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, width - 1);
+    EXPECT_GT(bottom, 0);
+    EXPECT_LT(static_cast<float>(top), bannerBottom) << "the plate reaches under the banner's strip";
+    for (int x = left; x <= right; x += 8) {
+      int y = height - 1;
+      while (y > 0 && isSky(x, y)) --y;
+      EXPECT_LT(static_cast<float>(y), bannerBottom) << "at x " << x;
+    }
+
+    // The frame around the plate as drawn: the plate's edges at its depth, the margins on z = 0.
+    const float plateDepth = board_scene::kSurfaceZ - camera.Owner().Position().z;
+    const engine::Vec3 low =
+        camera.ScreenToWorldPoint({static_cast<float>(left), static_cast<float>(bottom), plateDepth});
+    const engine::Vec3 high =
+        camera.ScreenToWorldPoint({static_cast<float>(right + 1), static_cast<float>(top + 1), plateDepth});
+    const Vec2 frameLow = ScreenOf({low.x - board_scene::kFrameSide, low.y - board_scene::kFrameBelow, 0.0f});
+    const Vec2 frameHigh = ScreenOf({high.x + board_scene::kFrameSide, high.y + board_scene::kFrameAbove, 0.0f});
+    const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    const bool widthFills = std::abs(frameLow.x) <= 3.0f && std::abs(frameHigh.x - screen.x) <= 3.0f;
+    const bool heightFills = std::abs(frameLow.y) <= 3.0f && std::abs(frameHigh.y - screen.y) <= 3.0f;
+    EXPECT_TRUE(widthFills || heightFills)
+        << "frame " << frameLow.x << "," << frameLow.y << " to " << frameHigh.x << "," << frameHigh.y;
+    EXPECT_NEAR(frameLow.x, screen.x - frameHigh.x, 3.0f) << "the frame is not centred across";
+    EXPECT_NEAR(frameLow.y, screen.y - frameHigh.y, 3.0f) << "the frame is not centred up and down";
+
+    // The rows in the middle of the plate, the pegs right after the last slot.
+    const engine::Vec4 pins = ScreenBounds(pinHoles), pegs = ScreenBounds(pegHoles);
+    const float woodLeft = pins.x - static_cast<float>(left), woodRight = static_cast<float>(right) - pegs.z;
+    EXPECT_NEAR(woodLeft, woodRight, 0.1f * unit) << "the rows are not centred on the plate";
+    const float lastPin = ScreenOf(pinHoles.GetChild(b.codeLength - 1)->Position()).x;
+    const float firstPeg = ScreenOf(pegHoles.GetChild(0)->Position()).x;
+    const Color wood = shot.PixelAt(static_cast<int>(static_cast<float>(left) + 0.5f * woodLeft), rowY);
+    int run = 0, longest = 0;
+    for (int x = static_cast<int>(lastPin); x <= static_cast<int>(firstPeg); ++x) {
+      run = Distance(shot.PixelAt(x, rowY), wood) < 0.05f ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    EXPECT_LE(static_cast<float>(longest), 0.6f * unit) << "bare wood between the last slot and the pegs";
+
+    // The palette centred on the plate, its outer pins inside the plate's frame.
+    const float firstPin = ScreenOf(PalettePin(0).Position()).x;
+    const float lastPinX = ScreenOf(PalettePin(b.colours - 1).Position()).x;
+    EXPECT_NEAR(0.5f * (firstPin + lastPinX), 0.5f * static_cast<float>(left + right + 1), 2.0f)
+        << "the palette is not centred";
+    for (int colour : {0, b.colours - 1}) {
       engine::SceneObject& pin = PalettePin(colour);
       const Color head = Median(HeadOf(shot, colour));
-      const engine::Vec3 centre = camera.WorldToScreenPoint(pin.TransformPoint({0, 0, 0}));
-      const int y = static_cast<int>(centre.y);
+      const int y = static_cast<int>(ScreenOf(pin.TransformPoint({0, 0, 0})).y);
       const int step = colour == 0 ? 1 : -1;
-      int x = colour == 0 ? 0 : kWidth - 1;
-      while (x >= 0 && x < kWidth && Distance(shot.PixelAt(x, y), sky) < 0.06f) x += step;
+      int x = colour == 0 ? 0 : width - 1;
+      while (x >= 0 && x < width && Distance(shot.PixelAt(x, y), sky) < 0.06f) x += step;
       const int frame = x;
-      while (x >= 0 && x < kWidth && Distance(shot.PixelAt(x, y), head) > 0.12f) x += step;
-      EXPECT_GE(std::abs(x - frame), 2) << name << ": palette pin " << colour << " starts at the board's edge or beyond";
+      while (x >= 0 && x < width && Distance(shot.PixelAt(x, y), head) > 0.12f) x += step;
+      EXPECT_GE(std::abs(x - frame), 2) << "palette pin " << colour << " starts at the board's edge or beyond";
     }
-    // The plate's top edge: the first wood pixel down the middle column, and the top of the closed cover above
-    // the last row's holes.
-    int top = kHeight - 1;
-    const int middle = kWidth / 2;
-    const float bannerBottom = static_cast<float>(kHeight) - 50.0f * engine::Screen::PixelsPerDp();
-    while (top > 0 && (static_cast<float>(top) > bannerBottom || Distance(shot.PixelAt(middle, top), sky) < 0.06f)) --top;
-    const engine::SceneObject* field = app->GetRuntime().FindObject("Board");
-    ASSERT_NE(field, nullptr);
-    const engine::Vec3 lastRow = camera.WorldToScreenPoint(
-        engine::Vec3(0.0f, -4.60f + 0.68f * static_cast<float>(c.rows - 1), 0.0f));
-    std::cout << name << ": the board's top " << static_cast<float>(top) - lastRow.y << " px above its last row\n";
-    EXPECT_LT(static_cast<float>(top) - lastRow.y, 0.2f * kHeight) << name;
-    // The hint button keeps its place beside the cover's housing as the top comes down.
-    const aids::PlayAids* aids = app->GetRuntime().FindObjectOfType<aids::PlayAids>(true);
-    const engine::SceneObject* cover = app->GetRuntime().FindObject("Code Cover");
+
+    // The top a little above the last row; the hint button beside the housing and clear of the cover.
+    const float lastRow =
+        ScreenOf({0.0f, board_scene::kRow0Y + board_scene::kRowPitch * static_cast<float>(b.rows - 1), 0.0f}).y;
+    EXPECT_LT(static_cast<float>(top) - lastRow, 1.9f * unit);
+    const aids::PlayAids* aids = runtime.FindObjectOfType<aids::PlayAids>(true);
+    const engine::SceneObject* cover = runtime.FindObject("Code Cover");
+    engine::SceneObject* housing = runtime.FindObject("Cover Housing");
     ASSERT_NE(aids, nullptr);
     ASSERT_NE(cover, nullptr);
-    EXPECT_NEAR(aids->hintCornerMin.y - cover->Position().y, board_scene::kHintCornerMin.y - board_scene::kCodeY, 1e-4f)
-        << name;
+    ASSERT_NE(housing, nullptr);
+    EXPECT_NEAR(aids->hintCornerMin.y - cover->Position().y, board_scene::kHintCornerMin.y - board_scene::kCodeY,
+                1e-4f);
+    EXPECT_NEAR(aids->hintCornerMin.x - cover->Position().x, board_scene::kHintCornerMin.x - board_scene::kLidRightX,
+                1e-4f);
+    const engine::ui::UiRect hint = aids->hintButton->Owner().GetComponent<engine::ui::RectLayout>()->ScreenRect();
+    EXPECT_GT(hint.x, ScreenBounds(*housing).z) << "the hint button covers the cover's housing";
+    EXPECT_LT(hint.XMax(), static_cast<float>(right)) << "the hint button leaves the plate";
+    // The cover covers the code row's slots in play and no more than the lid's overhang beyond them.
+    const engine::Vec4 lid = ScreenBounds(*cover->GetChild(0));
+    engine::SceneObject* code = runtime.FindObject("Code Row");
+    ASSERT_NE(code, nullptr);
+    const float firstSlot = ScreenOf(code->GetChild(0)->Position()).x;
+    const float lastSlot = ScreenOf(code->GetChild(b.codeLength - 1)->Position()).x;
+    EXPECT_LT(lid.x, firstSlot - 0.35f * unit);
+    EXPECT_GT(lid.z, lastSlot + 0.35f * unit);
+    EXPECT_LT(lid.z - lid.x, (lastSlot - firstSlot) + 1.2f * unit) << "the lid is wider than the code row";
+
+    // The codes-left line clear of the finish key.
+    engine::SceneObject* key = runtime.FindObject("Finish Key Bezel");
+    ASSERT_NE(key, nullptr);
+    if (c.played > 0) {
+      ASSERT_TRUE(aids->codesLeftLabel.IsLive());
+      engine::ui::WorldRichTextLabel& line = *aids->codesLeftLabel;
+      ASSERT_TRUE(line.Owner().ActiveInHierarchy());
+      EXPECT_TRUE(line.TextFits()) << line.Text();
+      EXPECT_LT(line.Placement().rect.XMax(), ScreenBounds(*key).x) << "the codes-left line runs into the finish key";
+      EXPECT_GT(line.Placement().rect.x, static_cast<float>(left)) << "the codes-left line leaves the plate";
+    }
+
+    std::cout << name << ": zoom " << zoom << ", wood beside the rows " << woodLeft / unit << " | " << woodRight / unit
+              << " units, frame " << frameLow.x << "," << frameLow.y << " to " << frameHigh.x << "," << frameHigh.y
+              << " px, plate top " << (static_cast<float>(top) - lastRow) / unit
+              << " units above the last row, wood between slots and pegs " << static_cast<float>(longest) / unit
+              << " units\n";
+
+    // On a board shown larger: a palette pin dragged with the mouse into every guess slot stays there, and a click
+    // on the finish key plays the row.
+    if (zoom > 1.05f && c.played == 0) {
+      for (int slot = 0; slot < b.codeLength; ++slot) {
+        const int colour = (slot + 1) % b.colours;
+        DragWithMouse(ScreenOf(PalettePin(colour).Position()), ScreenOf(field->GuessSlot(slot)->Position()));
+        ASSERT_TRUE(field->SlotHoldsPin(slot)) << "slot " << slot;
+        const engine::SceneObject* placed = field->GuessSlot(slot)->GetChild(0);
+        EXPECT_EQ(placed->GetComponent<ColorStorageOnObj>()->ColorIndex, colour) << "slot " << slot;
+      }
+      EXPECT_TRUE(field->canFinishTurn);
+      const Vec2 finish = ScreenOf(runtime.FindObject("Finish Key")->Position());
+      Mouse(SDL_MOUSEBUTTONDOWN, finish);
+      Mouse(SDL_MOUSEBUTTONUP, finish);
+      Frames(10);
+      EXPECT_NE(runtime.FindObject("Turn 0"), nullptr) << "the click on the finish key played no row";
+    }
+
+    // Row 0 above the end-of-game card.
+    UIController* overlay = runtime.FindObjectOfType<UIController>(true);
+    ASSERT_NE(overlay, nullptr);
+    overlay->ShowMessageArea(true);
+    Frames(2);
+    const engine::SceneObject* card = runtime.FindObject("Message Area");
+    ASSERT_NE(card, nullptr);
+    const float cardTop = card->GetComponent<engine::ui::RectLayout>()->ScreenRect().YMax();
+    EXPECT_GT(ScreenBounds(pinHoles).y, cardTop) << "the end card covers row 0";
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/ui/world_rich_text_label.h"
 #include "localization/localization.h"
 #include "localization/text_getter.h"
 #include "localization/text_version_getter.h"
@@ -169,6 +170,77 @@ INSTANTIATE_TEST_SUITE_P(Phones, BoardLayoutOnPhonesTest,
                          [](const testing::TestParamInfo<ScreenCase>& param) {
                            return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
+
+// Boards the menu can set up, on portrait phones and on a landscape window: the board is laid out for it and
+// framed by the camera, so all of it shows, nothing reaches into the banner's strip, and on the phones the
+// end-of-game card leaves row 0 free.
+TEST(BoardLayoutForWhatIsPlayedTest, EveryBoardShowsWholeBelowTheBannerWithRow0AboveTheEndCard) {
+  const std::vector<game::test::BoardSettingsRow> boards = {{1, 2, 4}, {1, 8, 15}, {2, 3, 9},  {3, 4, 6},
+                                                            {4, 8, 4}, {5, 2, 4},  {5, 8, 12}, {5, 8, 15}};
+  const std::vector<ScreenCase> screens = {{1080, 1920, 480.0f}, {1080, 2340, 480.0f}, {1280, 720, 160.0f}};
+  for (const ScreenCase& screen : screens)
+    for (const game::test::BoardSettingsRow& board : boards) {
+      SCOPED_TRACE(std::to_string(board.codeLength) + "x" + std::to_string(board.numColors) + "x" +
+                   std::to_string(board.numTrials) + " at " + std::to_string(screen.width) + "x" +
+                   std::to_string(screen.height));
+      BoardWorld world;
+      engine::Screen::SetSize(screen.width, screen.height);
+      engine::Screen::SetDpi(screen.dpi);
+      world.Open(board);
+      world.SetCode(std::vector<std::int32_t>(static_cast<std::size_t>(board.codeLength), board.numColors - 1));
+      world.Reveal();
+      world.Play(std::vector<int>(static_cast<std::size_t>(board.codeLength), 0));  // a row in play, not the code
+      world.Step(30);
+      ASSERT_EQ(world.TurnRowCount(), 1);
+      const float bannerBottom = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter).y;
+      const auto width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
+      float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+      for (engine::MeshRenderer* renderer : world.Runtime().FindObjectsOfType<engine::MeshRenderer>()) {
+        if (!renderer->mesh) continue;  // a pin's symbol while symbols are off
+        const engine::Vec4 rect = Projected(world, *renderer);
+        EXPECT_LE(rect.w, bannerBottom) << renderer->Owner().Name();
+        EXPECT_GE(rect.x, 0.0f) << renderer->Owner().Name();
+        EXPECT_LE(rect.z, width) << renderer->Owner().Name();
+        EXPECT_GE(rect.y, 0.0f) << renderer->Owner().Name();
+        left = std::min(left, rect.x), right = std::max(right, rect.z);
+        bottom = std::min(bottom, rect.y), top = std::max(top, rect.w);
+      }
+      // The board fills the screen's width or its height but for its margins (at most 3 % a side).
+      EXPECT_TRUE(right - left >= 0.94f * width || top - bottom >= 0.80f * height)
+          << "the board covers " << left << "-" << right << " x " << bottom << "-" << top;
+      // A landscape window gives the card a third of its height: there it covers row 0 of every board, as it did
+      // before the board was laid out for what is played.
+      if (screen.width > screen.height) continue;
+      world.Overlay().ShowMessageArea(true);
+      world.Step();
+      const float cardTop = world.Overlay().MessageArea->GetComponent<engine::ui::RectLayout>()->ScreenRect().YMax();
+      engine::SceneObject& holes = *world.Field().trialRowFirst->GetChild(0);
+      for (int i = 0; i < holes.ChildCount(); ++i)
+        EXPECT_GT(Projected(world, *holes.GetChild(i)->GetComponent<engine::MeshRenderer>()).y, cardTop);
+    }
+}
+
+// The codes-left line keeps left of the finish key, which comes nearer the first slot with fewer slots: with the
+// most colours (the longest counts) for every code length, in every language.
+TEST(BoardLayoutForWhatIsPlayedTest, TheCodesLeftLineFitsLeftOfTheFinishKeyInEveryLanguage) {
+  for (int length = 1; length <= 5; ++length)
+    for (int language = 0; language < Tarvo::Localization::kLanguageCount; ++language) {
+      SCOPED_TRACE(std::to_string(length) + " slots, language " + std::to_string(language));
+      BoardWorld world;
+      world.Prefs().SetInt("SELECTED_LANGUAGE", language);
+      world.Open({length, 8, 4});
+      world.SetCode(std::vector<std::int32_t>(static_cast<std::size_t>(length), 7));
+      world.Reveal();
+      world.Play(std::vector<int>(static_cast<std::size_t>(length), 0));
+      world.Step(5);
+      auto* line = world.Runtime().FindObject("Codes Left")->GetComponent<engine::ui::WorldRichTextLabel>();
+      ASSERT_TRUE(line->Owner().ActiveInHierarchy());
+      const engine::SceneObject* bezel = world.Runtime().FindObject("Finish Key Bezel");
+      EXPECT_TRUE(line->TextFits()) << line->Text();
+      EXPECT_LT(line->Placement().rect.XMax(), Projected(world, *bezel->GetComponent<engine::MeshRenderer>()).x);
+      EXPECT_GT(line->Placement().rect.x, 0.0f);
+    }
+}
 
 // [SECTION] labels
 
