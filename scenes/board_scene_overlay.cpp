@@ -1,9 +1,12 @@
 // The overlay: the canvas over the board with the end-of-game message card and its buttons (play again, share
 // the result, back to the menu), and the colour buttons' template the message shows the code with.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/object_template.h"
 #include "engine/core/ref.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -63,6 +66,19 @@ void SpreadEndButtons(SceneObject& area) {
   }
 }
 
+float EndCardReach::TopFor(float lineScreenY, float scale) {
+  return std::max(kPanelTop, lineScreenY / std::max(scale, 1e-6f) - kPanelBottom);
+}
+
+void EndCardReach::OnFrame() {
+  const engine::Camera* camera = engine::Camera::Main();
+  const auto* canvas = GetComponent<engine::ui::Canvas>();
+  auto* layout = card.IsLive() ? card->GetComponent<engine::ui::RectLayout>() : nullptr;
+  if (!camera || !canvas || !layout) return;
+  const float top = TopFor(camera->WorldToScreenPoint({0.0f, boardLine, 0.0f}).y, canvas->ScaleFactor());
+  if (std::abs(layout->offsetMax.y - top) > 0.01f) layout->SetOffsets(layout->offsetMin, {layout->offsetMax.x, top});
+}
+
 UIController& BuildOverlay(engine::Runtime& runtime) {
   SceneObject& overlay = runtime.CreateObject("Overlay");
   overlay.AddComponent<engine::ui::Canvas>();
@@ -81,6 +97,9 @@ UIController& BuildOverlay(engine::Runtime& runtime) {
   scene_widgets::Text(text, kMessageFontSize, engine::ui::theme::kTextDark, engine::ui::HorizontalAlignment::Center)
       .fontSizeMin = 30.0f;
   ui.MessageArea = message;
+  auto& reach = overlay.AddComponent<EndCardReach>();
+  reach.boardLine = kRow0Y - kPinHoleRadius - kCardBelowRow0;
+  reach.card = message;
 
   SceneObject& buttons = scene_widgets::Box(runtime, "Button Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
   const engine::Ref<UIController> handlers(ui);

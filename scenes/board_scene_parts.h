@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/material.h"
@@ -112,6 +114,23 @@ void BuildControlArea(engine::Runtime& runtime, const Look& look, GameFieldContr
                       engine::SceneObject& game);
 // The overlay's canvas with the end-of-game message and its two buttons.
 UIController& BuildOverlay(engine::Runtime& runtime);
+
+// The end-of-game card reaches up to a line of the board just below row 0, so that on a board the camera centres
+// (fewer rows, a taller screen) it covers the guess row and the palette whole instead of cutting through their
+// pins; it never gets lower than its own height (kPanelTop), nor reaches over row 0 where that height leaves it
+// free. It follows the camera every frame: the window may turn or resize.
+class EndCardReach : public engine::ComponentOf<EndCardReach> {
+ public:
+  float boardLine = 0.0f;                // world y on z = 0 the card's top reaches up to
+  engine::Ref<engine::SceneObject> card;  // the message area: a RectLayout anchored to the canvas's bottom
+
+  // The card's top in reference pixels above the canvas's bottom, for the line at lineScreenY screen pixels above
+  // the screen's bottom and a canvas of scale pixels per reference pixel.
+  static float TopFor(float lineScreenY, float scale);
+
+ protected:
+  void OnFrame() override;
+};
 // Lays the end buttons (the children of the overlay's button area) out side by side in equal shares.
 void SpreadEndButtons(engine::SceneObject& area);
 // The play aids on game, their labels and the hint button on the overlay's canvas (board_scene_aids.cpp).

@@ -141,7 +141,8 @@ inline constexpr float kPinSoundVolume = 0.7f;
 // The overlay, in reference pixels of 1080 × 1920 (the bottom 372 cover the control area, not row 0).
 inline constexpr float kPanelInset = 32.0f;
 inline constexpr float kPanelBottom = 24.0f;
-inline constexpr float kPanelTop = 372.0f;
+inline constexpr float kPanelTop = 372.0f;      // at least: the card reaches up to just below row 0
+inline constexpr float kCardBelowRow0 = 0.10f;  // world units between row 0's holes and the card's top
 inline constexpr float kMessageBottom = 204.0f;
 inline constexpr float kButtonBottom = 32.0f;
 inline constexpr float kButtonTop = 182.0f;

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Phones, BoardLayoutOnPhonesTest,
 
 // Boards the menu can set up, on portrait phones and on a landscape window: the board is laid out for it and
 // framed by the camera, so all of it shows, nothing reaches into the banner's strip, and on the phones the
-// end-of-game card leaves row 0 free.
+// end-of-game card leaves row 0 free and covers the guess row.
 TEST(BoardLayoutForWhatIsPlayedTest, EveryBoardShowsWholeBelowTheBannerWithRow0AboveTheEndCard) {
   const std::vector<game::test::BoardSettingsRow> boards = {{1, 2, 4}, {1, 8, 15}, {2, 3, 9},  {3, 4, 6},
                                                             {4, 8, 4}, {5, 2, 4},  {5, 8, 12}, {5, 8, 15}};
@@ -217,6 +217,11 @@ TEST(BoardLayoutForWhatIsPlayedTest, EveryBoardShowsWholeBelowTheBannerWithRow0A
       engine::SceneObject& holes = *world.Field().trialRowFirst->GetChild(0);
       for (int i = 0; i < holes.ChildCount(); ++i)
         EXPECT_GT(Projected(world, *holes.GetChild(i)->GetComponent<engine::MeshRenderer>()).y, cardTop);
+      // and it covers the guess row whole, however high the camera has put it, rather than cutting through it.
+      engine::SceneObject& guess = *world.Field().guessRow;
+      for (int i = 0; i < guess.ChildCount(); ++i)
+        EXPECT_LT(Projected(world, *guess.GetChild(i)->GetComponent<engine::MeshRenderer>()).w, cardTop)
+            << guess.GetChild(i)->Name();
     }
 }
 
