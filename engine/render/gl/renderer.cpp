@@ -208,7 +208,7 @@ bool Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Cam
     std::vector<char> casters(items.size(), 0);
     for (std::size_t i = 0; i < items.size(); ++i)
       casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
-    wholeMap = !_scene->UpdateShadowsIn(_drawList, now.casters, plan.texels, casters, _stats);
+    wholeMap = !_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels, casters, _stats);
   }
   if (wholeMap) {
     _scene->UpdateShadows(_drawList, now.casters, _stats);
@@ -263,7 +263,7 @@ bool Renderer::DrawPart(const FrameState& now, const RedrawPlan& plan, const Cam
   if (!plan.texels.IsEmpty())
     for (std::size_t i = 0; i < items.size(); ++i)
       casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
-  if (!_scene->UpdateShadowsIn(_drawList, now.casters, plan.texels, casters, _stats)) return false;
+  if (!_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels, casters, _stats)) return false;
   if (!plan.pixels.IsEmpty()) {
     std::vector<char> over(items.size(), 0);
     for (std::size_t i = 0; i < items.size(); ++i)

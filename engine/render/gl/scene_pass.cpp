@@ -152,12 +152,13 @@ void ScenePass::UpdateShadows(DrawList& list, std::uint64_t casters, RenderStats
   _shadowValid = true;
 }
 
-bool ScenePass::UpdateShadowsIn(DrawList& list, std::uint64_t casters, const PixelRect& texels,
+bool ScenePass::UpdateShadowsIn(DrawList& list, std::uint64_t before, std::uint64_t casters, const PixelRect& texels,
                                 const std::vector<char>& over, RenderStats& stats) {
   if (!_shadowsOn) return true;
   if (!_shadowValid) return false;
   const std::uint64_t signature = ShadowSignature(casters);
   if (signature == _shadowSignature) return true;
+  if (ShadowSignature(before) != _shadowSignature) return false;  // patching it would keep shadows of another
   if (texels.IsEmpty()) return false;  // the casters changed where the caller saw no change
   list.PrepareShadowCasters(&over);
   DrawShadowMap(list, &texels, stats);

@@ -44,10 +44,11 @@ class ScenePass {
   // Brings the whole shadow map up to date for this frame's casters (after FitShadows); `casters`: the
   // digest of what they put into the map (FrameState::casters).
   void UpdateShadows(DrawList& list, std::uint64_t casters, RenderStats& stats);
-  // Draws only `texels` of the map again, from the casters `over` flags. The map must show the frame
-  // before's casters; false when it does not, and the caller draws the map whole.
-  bool UpdateShadowsIn(DrawList& list, std::uint64_t casters, const PixelRect& texels, const std::vector<char>& over,
-                       RenderStats& stats);
+  // Draws only `texels` of the map again, from the casters `over` flags. The map must show `before` (the frame
+  // before's casters digest); false when it does not (another scene's, or one never drawn), and the caller
+  // draws the map whole.
+  bool UpdateShadowsIn(DrawList& list, std::uint64_t before, std::uint64_t casters, const PixelRect& texels,
+                       const std::vector<char>& over, RenderStats& stats);
   // Clears the camera's part of the screen area and draws the view into the bound framebuffer; with
   // `part` (framebuffer pixels) only those pixels, from the items `only` flags.
   void DrawCamera(DrawList& list, const Camera& camera, const Light* light, const RenderSettings& settings,

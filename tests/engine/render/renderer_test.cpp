@@ -328,6 +328,40 @@ TEST_F(RendererTest, AFadingInSceneIsDrawnInBandsAndThenShowsTheWholeImage) {
   GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.0f;
 }
 
+// A scene loaded in the place of another whose shadows fall on the same ground, while a caster of the new one
+// moves as its image is drawn in bands: the new scene's shadow map is drawn for it, not only patched where it
+// moved, so none of the old scene's shadows stays on its ground.
+TEST_F(RendererTest, ASceneLoadedOverAnotherShowsNoneOfTheOldShadows) {
+  Show(BuildShadowScene);
+  const Vec3 oldShadow{-1.5f + kHeadY, 0.0f, 0.0f};  // beside the casting pin, away from the light
+  const float open = Luminance(PixelAt({0.0f, 0.0f, -2.0f}));
+  ASSERT_LT(Luminance(PixelAt(oldShadow)), open * 0.8f) << "the first scene shows its shadow";
+
+  GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.1f;
+  GetRuntime().RegisterScene(1, "Moved", [](Runtime& runtime) {
+    BuildShadowScene(runtime);
+    runtime.FindObject("Casting")->SetPosition({-1.5f, 0.0f, 2.5f});  // elsewhere on the same ground
+  });
+  GetRuntime().LoadScene(1);
+  Frame();  // builds the scene
+  for (int i = 0; i < 30; ++i) {
+    GetRuntime().FindObject("Casting")->Translate({0.0f, 0.0f, 0.005f});
+    Frame();
+  }
+  EXPECT_NEAR(Luminance(PixelAt(oldShadow)), open, 0.03f) << "the old scene's shadow is still on the ground";
+  const Image shown = GetRenderer().ReadPixels();
+  GetRenderer().SetSceneCacheEnabled(false);
+  Frame();
+  GetRenderer().SetSceneCacheEnabled(true);
+  GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.0f;
+  const Image whole = GetRenderer().ReadPixels();
+  ASSERT_EQ(shown.rgba.size(), whole.rgba.size());
+  int largest = 0;
+  for (std::size_t i = 0; i < shown.rgba.size(); ++i)
+    largest = std::max(largest, std::abs(static_cast<int>(shown.rgba[i]) - static_cast<int>(whole.rgba[i])));
+  EXPECT_LE(largest, 1) << "what shows is not the new scene drawn whole";
+}
+
 TEST_F(RendererTest, GpuMeshesOfRemovedObjectsAreFreed) {
   Show([](Runtime& runtime) {
     AddCamera(runtime, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
