@@ -15,14 +15,21 @@
 #include "engine/render/gl/scene_pass.h"
 #include "engine/render/light.h"
 #include "engine/render/overlay_list.h"
-#include "engine/render/render_settings.h"
 #include "engine/render/redraw_plan.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/scene_fingerprint.h"
 #include "engine/render/screen.h"
 
 namespace engine {
 
 namespace {
+
+// The one rectangle around all the changes fits the part of the view that is worth drawing in part (DrawPart):
+// over more of it, drawing it all costs less.
+bool UnionFits(const RedrawPlan& plan, const FrameState& now) {
+  const double most = static_cast<double>(kWholeFraction) * static_cast<double>(now.viewport.Area());
+  return plan.kind != RedrawPlan::Kind::kWhole && static_cast<double>(plan.pixels.Area()) <= most;
+}
 
 const RenderSettings& DefaultSettings() {
   static const RenderSettings settings;
@@ -117,9 +124,9 @@ void Renderer::OnRender(Runtime& runtime) {
                                                           1.35f * std::max(light->shadowNormalBias, 0.0f))) +
                                    1
                              : 0;
-    FrameState now = MakeFrameState(_drawList, SettingFingerprint(camera, light, &settings, area),
-                                    camera->ViewProjection(), viewport, _scene->Shadows(), _scene->ShadowMapSize(),
-                                    lookup);
+    FrameState now =
+        MakeFrameState(_drawList, SettingFingerprint(camera, light, &settings, area), camera->ViewProjection(),
+                       viewport, _scene->Shadows(), _scene->ShadowMapSize(), lookup);
     const RedrawPlan plan = PlanRedraw(_before, now);
     // What changed since the last frame is likely to change on: the loop draws the next one too.
     if (plan.kind != RedrawPlan::Kind::kNothing || _building || _veil > 0.0f) runtime.RequestFrame();
@@ -173,7 +180,7 @@ void Renderer::DrawWhole(const FrameState& now, const RedrawPlan& plan, const Ca
   _scene->DrawCamera(_drawList, camera, light, settings, area, _stats);
   // Kept once a frame changed little from the one before: a scene that changes much every frame (or
   // only the first, busiest frame) never pays for the copy.
-  if (_cacheEnabled && plan.kind != RedrawPlan::Kind::kWhole)
+  if (_cacheEnabled && UnionFits(plan, now))
     _cache->Capture(area, {FramebufferWidth(), FramebufferHeight()});
   else
     _cache->Invalidate();
@@ -258,6 +265,7 @@ void Renderer::DrawVeil(const Camera& camera, float opacity) {
 
 bool Renderer::DrawPart(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                         const RenderSettings& settings, Vec4 area) {
+  if (!UnionFits(plan, now)) return false;
   const auto& items = _drawList.Items();
   std::vector<char> casters(items.size(), 0);
   if (!plan.texels.IsEmpty())
