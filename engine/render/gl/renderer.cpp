@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -15,6 +16,7 @@
 #include "engine/render/gl/scene_pass.h"
 #include "engine/render/light.h"
 #include "engine/render/overlay_list.h"
+#include "engine/render/overlay_recording.h"
 #include "engine/render/redraw_plan.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/scene_fingerprint.h"
@@ -42,6 +44,7 @@ Renderer::Renderer() {
   if (!gl::Load()) return;
   _scene = std::make_unique<gl::ScenePass>();
   _cache = std::make_unique<gl::SceneCache>();
+  _shown = std::make_unique<gl::SceneCache>();
   _textures = std::make_unique<gl::GpuTextureCache>();
   _canvas = std::make_unique<gl::GlCanvas>(*_textures);
   if (!_scene->Init()) return;
@@ -80,6 +83,8 @@ void Renderer::SetSceneCacheEnabled(bool enabled) {
   _before = {};
   _building = false;
   _veil = 0.0f;
+  if (_shown) _shown->Invalidate();
+  _overlaysRecorded = false;
 }
 
 std::size_t Renderer::GpuMeshCount() const {
@@ -111,6 +116,13 @@ void Renderer::OnRender(Runtime& runtime) {
     gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  // The overlays first, kept: whether they equal the last frame's decides how the frame is drawn.
+  std::swap(_overlays, _lastOverlays);
+  RecordOverlays(runtime);
+  const bool overlaysStill = _overlaysRecorded && _overlays == _lastOverlays;
+  _overlaysRecorded = true;
+  bool overlaysDrawn = false;
+  bool keepShown = false;  // the frame may be kept as shown: it is made of nothing but the scene and the overlays
   if (camera) {
     _scene->FitShadows(_drawList, light, settings);
     const Vec4 rect = camera->PixelRect();
@@ -131,9 +143,21 @@ void Renderer::OnRender(Runtime& runtime) {
     // What changed since the last frame is likely to change on: the loop draws the next one too.
     if (plan.kind != RedrawPlan::Kind::kNothing || _building || _veil > 0.0f) runtime.RequestFrame();
     const bool cached = _cacheEnabled && _cache->IsValid() && _cache->Area() == area;
+    // Multisampled, the overlays blended over the kept (resolved) scene would differ in the last bit from
+    // those blended over its samples; and a resolve may write the whole copy (Chromium's WebGL).
+    keepShown = _cacheEnabled && _samples == 0 && !(_building && _cacheEnabled) && _veil <= 0.0f;
+    const bool fromShown = keepShown && overlaysStill && cached && _shown->IsValid() && _shown->Area() == area;
     bool drawn = false;
     if (_building && _cacheEnabled) {
       drawn = DrawBand(now, plan, *camera, light, settings, area);
+    } else if (fromShown && plan.kind == RedrawPlan::Kind::kNothing) {
+      _shown->Copy();
+      _stats.sceneFromCache = true;
+      _stats.fromShown = true;
+      drawn = overlaysDrawn = true;
+    } else if (fromShown && plan.kind == RedrawPlan::Kind::kPart &&
+               DrawOverShown(now, plan, *camera, light, settings, area)) {
+      drawn = overlaysDrawn = true;
     } else if (cached && plan.kind == RedrawPlan::Kind::kNothing) {
       _cache->Draw();
       _stats.sceneFromCache = true;
@@ -141,7 +165,10 @@ void Renderer::OnRender(Runtime& runtime) {
     } else if (cached && plan.kind == RedrawPlan::Kind::kPart) {
       drawn = DrawPart(now, plan, *camera, light, settings, area);
     }
-    if (!drawn) DrawWhole(now, plan, *camera, light, settings, area);
+    // Kept once a frame changed little from the one before, or when the overlays stayed (the next frame may
+    // then draw over the frame shown, and keep the scene's image right where it does).
+    if (!drawn)
+      DrawWhole(now, plan, *camera, light, settings, area, UnionFits(plan, now) || (keepShown && overlaysStill));
     if (!_building && _veil > 0.0f) {
       DrawVeil(*camera, _veil);
       _veil -= runtime.GetClock().UnscaledDeltaTime() / std::max(_fadeSeconds, 1e-3f);
@@ -152,10 +179,17 @@ void Renderer::OnRender(Runtime& runtime) {
     _before = {};
     _building = false;
   }
-  DrawOverlays(runtime);
+  if (!overlaysDrawn) {
+    DrawOverlays();
+    // The frame as shown is kept once its overlays stayed from the frame before (a UI that changes every
+    // frame never pays for the copy), with the scene's own image kept too.
+    const bool keep = keepShown && overlaysStill && _cache->IsValid() && _cache->Area() == area;
+    if (!keep || !_shown->Capture(area, {FramebufferWidth(), FramebufferHeight()})) _shown->Invalidate();
+  }
   // After the first frames, not before the first one: the start stays as quick as it can be.
   if (++_framesDrawn == 2) {
     if (_cacheEnabled) _cache->Warm({FramebufferWidth(), FramebufferHeight()});
+    if (_cacheEnabled && _samples == 0) _shown->Warm({FramebufferWidth(), FramebufferHeight()});
     _scene->Warm(settings.shadowMapSize);
   }
   _drawList.Clear();  // keeps no mesh or material alive past its frame
@@ -175,12 +209,12 @@ void Renderer::OnSceneLoaded(Runtime& runtime, int /*index*/) {
 }
 
 void Renderer::DrawWhole(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
-                         const RenderSettings& settings, Vec4 area) {
+                         const RenderSettings& settings, Vec4 area, bool keep) {
   _scene->UpdateShadows(_drawList, now.casters, _stats);
   _scene->DrawCamera(_drawList, camera, light, settings, area, _stats);
-  // Kept once a frame changed little from the one before: a scene that changes much every frame (or
+  // Not kept when the frame changed much from the one before: a scene that changes much every frame (or
   // only the first, busiest frame) never pays for the copy.
-  if (_cacheEnabled && UnionFits(plan, now))
+  if (_cacheEnabled && keep && plan.kind != RedrawPlan::Kind::kWhole)
     _cache->Capture(area, {FramebufferWidth(), FramebufferHeight()});
   else
     _cache->Invalidate();
@@ -284,13 +318,53 @@ bool Renderer::DrawPart(const FrameState& now, const RedrawPlan& plan, const Cam
   return true;
 }
 
-void Renderer::DrawOverlays(Runtime& runtime) {
+void Renderer::RecordOverlays(Runtime& runtime) {
+  const Vec4 area = ScreenArea();
+  _overlays.Begin(static_cast<int>(area.z), static_cast<int>(area.w));
   OverlayList* overlays = runtime.FindSystem<OverlayList>();
-  if (!overlays || overlays->IsEmpty()) return;
-  if (!_canvas->Begin(ScreenArea())) return;
-  overlays->Draw(*_canvas);
+  if (overlays && !overlays->IsEmpty()) overlays->Draw(_overlays);
+}
+
+void Renderer::DrawOverlays(const PixelRect* clip) {
+  if (_overlays.IsEmpty()) return;
+  const Vec4 area = ScreenArea();
+  if (!_canvas->Begin(area, clip)) return;
+  if (clip)
+    _overlays.Replay(*_canvas, {static_cast<float>(clip->x0) - area.x, static_cast<float>(clip->y0) - area.y,
+                                static_cast<float>(clip->x1 - clip->x0), static_cast<float>(clip->y1 - clip->y0)});
+  else
+    _overlays.Replay(*_canvas);
   _canvas->End();
-  _stats.overlayDrawCalls = static_cast<int>(_canvas->DrawCalls());
+  _stats.overlayDrawCalls += static_cast<int>(_canvas->DrawCalls());
+}
+
+bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                             const RenderSettings& settings, Vec4 area) {
+  const auto& items = _drawList.Items();
+  std::vector<char> casters(items.size(), 0);
+  if (!plan.texels.IsEmpty())
+    for (std::size_t i = 0; i < items.size(); ++i)
+      casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
+  if (!_scene->UpdateShadowsIn(_drawList, now.casters, plan.texels, casters, _stats)) return false;
+  const glm::ivec2 framebuffer{FramebufferWidth(), FramebufferHeight()};
+  _shown->Copy();
+  // The rectangles overlap none of each other: the scene in each, kept, then the overlays over it.
+  std::vector<char> over(items.size(), 0);
+  for (const PixelRect& pixels : plan.rects) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+      over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(pixels));
+    _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
+    _cache->Refresh(pixels, framebuffer);
+  }
+  _stats.redrawnPixels = 0;
+  for (const PixelRect& pixels : plan.rects) {
+    DrawOverlays(&pixels);
+    _shown->Refresh(pixels, framebuffer);
+    _stats.redrawnPixels += pixels.Area();
+  }
+  _stats.fromShown = true;
+  _stats.redrawnRects = static_cast<int>(plan.rects.size());
+  return true;
 }
 
 Image Renderer::ReadFramebuffer(int x, int y, int width, int height) const {
