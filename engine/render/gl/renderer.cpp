@@ -84,6 +84,7 @@ void Renderer::SetSceneCacheEnabled(bool enabled) {
   _building = false;
   _veil = 0.0f;
   if (_shown) _shown->Invalidate();
+  _shownBehind.clear();
   _overlaysRecorded = false;
 }
 
@@ -146,16 +147,16 @@ void Renderer::OnRender(Runtime& runtime) {
     // Multisampled, the overlays blended over the kept (resolved) scene would differ in the last bit from
     // those blended over its samples; and a resolve may write the whole copy (Chromium's WebGL).
     keepShown = _cacheEnabled && _samples == 0 && !(_building && _cacheEnabled) && _veil <= 0.0f;
-    const bool fromShown = keepShown && overlaysStill && cached && _shown->IsValid() && _shown->Area() == area;
+    const bool fromShown = keepShown && overlaysStill && _shown->IsValid() && _shown->Area() == area;
     bool drawn = false;
     if (_building && _cacheEnabled) {
       drawn = DrawBand(now, plan, *camera, light, settings, area);
-    } else if (fromShown && plan.kind == RedrawPlan::Kind::kNothing) {
+    } else if (fromShown && plan.kind == RedrawPlan::Kind::kNothing && _shownBehind.empty()) {
       _shown->Copy();
       _stats.sceneFromCache = true;
       _stats.fromShown = true;
       drawn = overlaysDrawn = true;
-    } else if (fromShown && plan.kind == RedrawPlan::Kind::kPart &&
+    } else if (fromShown && plan.kind != RedrawPlan::Kind::kWhole &&
                DrawOverShown(now, plan, *camera, light, settings, area)) {
       drawn = overlaysDrawn = true;
     } else if (cached && plan.kind == RedrawPlan::Kind::kNothing) {
@@ -165,10 +166,8 @@ void Renderer::OnRender(Runtime& runtime) {
     } else if (cached && plan.kind == RedrawPlan::Kind::kPart) {
       drawn = DrawPart(now, plan, *camera, light, settings, area);
     }
-    // Kept once a frame changed little from the one before, or when the overlays stayed (the next frame may
-    // then draw over the frame shown, and keep the scene's image right where it does).
-    if (!drawn)
-      DrawWhole(now, plan, *camera, light, settings, area, UnionFits(plan, now) || (keepShown && overlaysStill));
+    if (!drawn) DrawWhole(now, plan, *camera, light, settings, area);
+    keepShown = keepShown && plan.kind != RedrawPlan::Kind::kWhole;
     if (!_building && _veil > 0.0f) {
       DrawVeil(*camera, _veil);
       _veil -= runtime.GetClock().UnscaledDeltaTime() / std::max(_fadeSeconds, 1e-3f);
@@ -181,10 +180,11 @@ void Renderer::OnRender(Runtime& runtime) {
   }
   if (!overlaysDrawn) {
     DrawOverlays();
-    // The frame as shown is kept once its overlays stayed from the frame before (a UI that changes every
-    // frame never pays for the copy), with the scene's own image kept too.
-    const bool keep = keepShown && overlaysStill && _cache->IsValid() && _cache->Area() == area;
+    // The frame as shown is kept once it changed little from the one before, its overlays not at all (a UI
+    // or a scene that changes much every frame never pays for the copy).
+    const bool keep = keepShown && overlaysStill;
     if (!keep || !_shown->Capture(area, {FramebufferWidth(), FramebufferHeight()})) _shown->Invalidate();
+    _shownBehind.clear();
   }
   // After the first frames, not before the first one: the start stays as quick as it can be.
   if (++_framesDrawn == 2) {
@@ -209,12 +209,12 @@ void Renderer::OnSceneLoaded(Runtime& runtime, int /*index*/) {
 }
 
 void Renderer::DrawWhole(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
-                         const RenderSettings& settings, Vec4 area, bool keep) {
+                         const RenderSettings& settings, Vec4 area) {
   _scene->UpdateShadows(_drawList, now.casters, _stats);
   _scene->DrawCamera(_drawList, camera, light, settings, area, _stats);
-  // Not kept when the frame changed much from the one before: a scene that changes much every frame (or
+  // Kept once a frame changed little from the one before: a scene that changes much every frame (or
   // only the first, busiest frame) never pays for the copy.
-  if (_cacheEnabled && keep && plan.kind != RedrawPlan::Kind::kWhole)
+  if (_cacheEnabled && UnionFits(plan, now))
     _cache->Capture(area, {FramebufferWidth(), FramebufferHeight()});
   else
     _cache->Invalidate();
@@ -341,29 +341,47 @@ void Renderer::DrawOverlays(const PixelRect* clip) {
 bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                              const RenderSettings& settings, Vec4 area) {
   const auto& items = _drawList.Items();
-  std::vector<char> casters(items.size(), 0);
-  if (!plan.texels.IsEmpty())
-    for (std::size_t i = 0; i < items.size(); ++i)
-      casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
-  if (!_scene->UpdateShadowsIn(_drawList, now.casters, plan.texels, casters, _stats)) return false;
-  const glm::ivec2 framebuffer{FramebufferWidth(), FramebufferHeight()};
+  if (plan.kind == RedrawPlan::Kind::kPart) {
+    std::vector<char> casters(items.size(), 0);
+    if (!plan.texels.IsEmpty())
+      for (std::size_t i = 0; i < items.size(); ++i)
+        casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
+    if (!_scene->UpdateShadowsIn(_drawList, now.casters, plan.texels, casters, _stats)) return false;
+  }
+  // What changed now and what changed since the kept frame was taken, as a few rectangles that overlap none of
+  // each other. The scene's kept image is not brought up to date in them: a copy out of the window's buffer
+  // costs much on a software rasteriser, whatever its size (drawing the scene elsewhere than into the window's
+  // buffer could differ from it in the last bit: another depth format).
+  std::vector<PixelRect> boxes = _shownBehind;
+  boxes.insert(boxes.end(), plan.rects.begin(), plan.rects.end());
+  const std::vector<PixelRect> rects = MergeRects(boxes, RedrawPlan::kMostRects);
+  _cache->Invalidate();
   _shown->Copy();
-  // The rectangles overlap none of each other: the scene in each, kept, then the overlays over it.
   std::vector<char> over(items.size(), 0);
-  for (const PixelRect& pixels : plan.rects) {
+  long drawn = 0, changed = 0;
+  PixelRect around;
+  for (const PixelRect& pixels : rects) {
     for (std::size_t i = 0; i < items.size(); ++i)
       over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(pixels));
     _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
-    _cache->Refresh(pixels, framebuffer);
+    drawn += pixels.Area();
+    around.Unite(pixels);
   }
-  _stats.redrawnPixels = 0;
-  for (const PixelRect& pixels : plan.rects) {
-    DrawOverlays(&pixels);
-    _shown->Refresh(pixels, framebuffer);
-    _stats.redrawnPixels += pixels.Area();
+  for (const PixelRect& pixels : rects) DrawOverlays(&pixels);
+  for (const PixelRect& pixels : plan.rects) changed += pixels.Area();
+  // The kept frame is brought up to date once what is drawn again over it has grown half as large again as
+  // what changed (at once when nothing changed): the window's buffer holds the whole frame, so one copy
+  // around all the rectangles is exact.
+  if (drawn > changed + changed / 2) {
+    if (!_shown->Refresh(around, {FramebufferWidth(), FramebufferHeight()})) _shown->Invalidate();
+    _shownBehind.clear();
+  } else {
+    _shownBehind = rects;
   }
+  _stats.redrawnPixels = drawn;
+  _stats.sceneFromCache = plan.kind == RedrawPlan::Kind::kNothing;
   _stats.fromShown = true;
-  _stats.redrawnRects = static_cast<int>(plan.rects.size());
+  _stats.redrawnRects = static_cast<int>(rects.size());
   return true;
 }
 
