@@ -388,9 +388,18 @@ TEST_F(RendererTest, FramesDrawnOverTheLastShownAreTheFramesDrawnWhole) {
       EXPECT_FALSE(stats.fromShown);
       const Image whole = GetRenderer().ReadPixels();
       ASSERT_EQ(whole.rgba.size(), kept[s].rgba.size());
+#ifdef __EMSCRIPTEN__
+      // WebGL over SwiftShader: pixels drawn in part differ from those drawn whole by one level in a few
+      // pixels (pin edges), as the fade-in's bands do; a rectangle missed or drawn twice differs by far more.
+      int largest = 0;
+      for (std::size_t i = 0; i < whole.rgba.size(); ++i)
+        largest = std::max(largest, std::abs(static_cast<int>(whole.rgba[i]) - static_cast<int>(kept[s].rgba[i])));
+      EXPECT_LE(largest, 1) << step.what;
+#else
       std::size_t differing = 0;
       for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != kept[s].rgba[i];
       EXPECT_EQ(differing, 0u) << step.what;
+#endif
     }
   }
   GetRenderer().SetSceneCacheEnabled(true);
