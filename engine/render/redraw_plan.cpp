@@ -214,6 +214,10 @@ void Insert(std::vector<PixelRect>& rects, PixelRect box) {
 
 }  // namespace
 
+namespace {
+constexpr std::size_t kMostCasts = 8;  // texel rectangles whose shadows are found one by one
+}  // namespace
+
 std::vector<PixelRect> MergeRects(const std::vector<PixelRect>& boxes, std::size_t most) {
   std::vector<PixelRect> rects;
   for (const PixelRect& box : boxes) Insert(rects, box);
@@ -245,10 +249,10 @@ RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float who
   if (before.setting != now.setting || now.viewport.IsEmpty()) return plan;
   bool changed = false;
   std::vector<PixelRect> boxes;
-  PixelRect texels;
+  std::vector<PixelRect> casts;  // per changed caster, the texels it covered and covers
   auto went = [&](const ItemState& item, const FrameState& frame) {
     boxes.push_back(frame.ScreenRect(item.bounds));
-    if (item.shadow != 0) texels.Unite(frame.TexelRect(item.bounds));
+    if (item.shadow != 0) casts.push_back(frame.TexelRect(item.bounds));
   };
   std::size_t a = 0, b = 0;
   while (a < before.items.size() || b < now.items.size()) {
@@ -270,8 +274,10 @@ RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float who
         changed = true;
       }
       if (old->shadow != fresh->shadow) {
-        if (old->shadow != 0) texels.Unite(before.TexelRect(old->bounds));
-        if (fresh->shadow != 0) texels.Unite(now.TexelRect(fresh->bounds));
+        PixelRect cast;
+        if (old->shadow != 0) cast = before.TexelRect(old->bounds);
+        if (fresh->shadow != 0) cast.Unite(now.TexelRect(fresh->bounds));
+        casts.push_back(cast);
         changed = true;
       }
       ++a;
@@ -282,8 +288,16 @@ RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float who
     plan.kind = RedrawPlan::Kind::kNothing;
     return plan;
   }
-  if (!now.shadows) texels = {};
-  boxes.push_back(now.ShadowFootprint(texels));
+  // The map is drawn again in one rectangle around all the casters' texels; what it shows changes only in
+  // theirs, so the pixels whose shadows read them are found per caster (far-apart casters do not make all
+  // that lies between their shadows change).
+  PixelRect texels;
+  if (now.shadows) {
+    for (const PixelRect& cast : MergeRects(casts, kMostCasts)) {
+      texels.Unite(cast);
+      boxes.push_back(now.ShadowFootprint(cast));
+    }
+  }
   for (PixelRect& box : boxes) box = box.Intersected(now.viewport);
   std::vector<PixelRect> rects = MergeRects(boxes, RedrawPlan::kMostRects);
   long area = 0;

@@ -8,7 +8,8 @@
 //     pixels its box covers before and after.
 //   - A shadow caster that appeared, went or moved also dirties the shadow-map texels its box covers before
 //     and after, and every receiver pixel whose shadow look-up can reach those texels: the part of each
-//     receiver's box inside the column of world space that the light projects onto them.
+//     receiver's box inside the column of world space that the light projects onto them (found per caster:
+//     the map is drawn again in one rectangle around them all, but changes only in theirs).
 // Redrawing the dirty pixels (and texels) with every item that overlaps them gives, pixel for pixel, the
 // image a full redraw would: the renderer draws in the same order and nothing else reads other pixels.
 //

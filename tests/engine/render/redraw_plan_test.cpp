@@ -149,6 +149,27 @@ TEST_F(RedrawPlanTest, AMovedCasterRedrawsItselfAndItsShadowBeforeAndAfterButNot
   EXPECT_LT(plan.pixels.Area(), 540L * 960L / 10) << "a small part of the screen";
 }
 
+TEST_F(RedrawPlanTest, FarApartCastersRedrawTheirShadowsButNotTheBoardBetweenThem) {
+  pin->Owner().SetPosition({1.5f, -3.5f, -1.0f});  // both held up off the board, far apart
+  other->Owner().SetPosition({-1.5f, 3.0f, -1.0f});
+  const FrameState before = State();
+  pin->Owner().Translate({0.2f, 0.3f, 0.0f});
+  other->Owner().Translate({-0.2f, -0.3f, 0.0f});
+  const RedrawPlan plan = PlanRedraw(before, State());
+  ASSERT_EQ(plan.kind, RedrawPlan::Kind::kPart);
+  auto held = [&](Vec3 point) {
+    return std::any_of(plan.rects.begin(), plan.rects.end(), [&](const PixelRect& r) { return Inside(At(point), r); });
+  };
+  for (const MeshRenderer* caster : {pin, other}) {
+    const Vec3 at = caster->Owner().Position();
+    EXPECT_TRUE(held(ShadowOf(at))) << "the shadow of " << caster->Owner().Name();
+    EXPECT_TRUE(held(at)) << caster->Owner().Name();
+  }
+  const Vec3 between = ShadowOf((pin->Owner().Position() + other->Owner().Position()) * 0.5f);
+  EXPECT_FALSE(held(between)) << "the board between the two shadows";
+  EXPECT_TRUE(Inside(At(between), plan.pixels)) << "the one rectangle around it all holds it";
+}
+
 TEST_F(RedrawPlanTest, WhatCastsNoShadowRedrawsOnlyItself) {
   pin->castShadows = false;
   pin->Owner().SetPosition({1.0f, -2.0f, -1.0f});
