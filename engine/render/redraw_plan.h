@@ -93,7 +93,7 @@ struct RedrawPlan {
   PixelRect pixels;  // kPart: one rectangle around all of `rects`
   PixelRect texels;  // kPart: shadow-map texels to draw again (empty: the map stays as it is)
 
-  static constexpr std::size_t kMostRects = 5;
+  static constexpr std::size_t kMostRects = 8;
 };
 
 // The part of the viewport above which a frame is drawn whole: copying the last image back first would cost
