@@ -3,6 +3,8 @@
 // Callbacks run in ascending order, those with equal order in the order they were added. A callback may
 // add or remove callbacks (itself included) while they run: one added first runs in the next frame, one
 // removed runs no more, not even later in this frame.
+// The renderer records what the callbacks draw and draws it once they all ran (engine/render/overlay_recording.h):
+// a texture a callback draws must live until the render phase is over.
 #pragma once
 
 #include <cstdint>

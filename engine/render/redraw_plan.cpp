@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -193,14 +194,65 @@ FrameState MakeFrameState(const DrawList& list, std::uint64_t settingDigest, con
   return state;
 }
 
+namespace {
+
+// Adds `box` to the rectangles of `rects`, which overlap none of each other, keeping it so: it takes in every
+// rectangle it overlaps (and so on, as it grows).
+void Insert(std::vector<PixelRect>& rects, PixelRect box) {
+  if (box.IsEmpty()) return;
+  for (std::size_t i = 0; i < rects.size();) {
+    if (rects[i].Overlaps(box)) {
+      box.Unite(rects[i]);
+      rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  rects.push_back(box);
+}
+
+}  // namespace
+
+namespace {
+constexpr std::size_t kMostCasts = 8;  // texel rectangles whose shadows are found one by one
+}  // namespace
+
+std::vector<PixelRect> MergeRects(const std::vector<PixelRect>& boxes, std::size_t most) {
+  std::vector<PixelRect> rects;
+  for (const PixelRect& box : boxes) Insert(rects, box);
+  while (rects.size() > std::max<std::size_t>(most, 1)) {
+    std::size_t bestA = 0, bestB = 1;
+    long bestAdded = -1;
+    for (std::size_t a = 0; a < rects.size(); ++a)
+      for (std::size_t b = a + 1; b < rects.size(); ++b) {
+        PixelRect both = rects[a];
+        both.Unite(rects[b]);
+        const long added = both.Area() - rects[a].Area() - rects[b].Area();
+        if (bestAdded < 0 || added < bestAdded) {
+          bestAdded = added;
+          bestA = a;
+          bestB = b;
+        }
+      }
+    PixelRect both = rects[bestA];
+    both.Unite(rects[bestB]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestA));
+    Insert(rects, both);
+  }
+  return rects;
+}
+
 RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float wholeFraction) {
   RedrawPlan plan;
   if (before.setting != now.setting || now.viewport.IsEmpty()) return plan;
   bool changed = false;
-  PixelRect pixels, texels;
+  std::vector<PixelRect> boxes;
+  std::vector<PixelRect> casts;  // per changed caster, the texels it covered and covers
   auto went = [&](const ItemState& item, const FrameState& frame) {
-    pixels.Unite(frame.ScreenRect(item.bounds));
-    if (item.shadow != 0) texels.Unite(frame.TexelRect(item.bounds));
+    boxes.push_back(frame.ScreenRect(item.bounds));
+    if (item.shadow != 0) casts.push_back(frame.TexelRect(item.bounds));
   };
   std::size_t a = 0, b = 0;
   while (a < before.items.size() || b < now.items.size()) {
@@ -216,13 +268,16 @@ RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float who
       ++b;
     } else {  // in both
       if (old->look != fresh->look) {
-        pixels.Unite(before.ScreenRect(old->bounds));
-        pixels.Unite(now.ScreenRect(fresh->bounds));
+        PixelRect box = before.ScreenRect(old->bounds);
+        box.Unite(now.ScreenRect(fresh->bounds));
+        boxes.push_back(box);
         changed = true;
       }
       if (old->shadow != fresh->shadow) {
-        if (old->shadow != 0) texels.Unite(before.TexelRect(old->bounds));
-        if (fresh->shadow != 0) texels.Unite(now.TexelRect(fresh->bounds));
+        PixelRect cast;
+        if (old->shadow != 0) cast = before.TexelRect(old->bounds);
+        if (fresh->shadow != 0) cast.Unite(now.TexelRect(fresh->bounds));
+        casts.push_back(cast);
         changed = true;
       }
       ++a;
@@ -233,12 +288,28 @@ RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float who
     plan.kind = RedrawPlan::Kind::kNothing;
     return plan;
   }
-  if (!now.shadows) texels = {};
-  pixels.Unite(now.ShadowFootprint(texels));
-  pixels = pixels.Intersected(now.viewport);
-  if (static_cast<double>(pixels.Area()) > static_cast<double>(wholeFraction) * static_cast<double>(now.viewport.Area()))
+  // The map is drawn again in one rectangle around all the casters' texels; what it shows changes only in
+  // theirs, so the pixels whose shadows read them are found per caster (far-apart casters do not make all
+  // that lies between their shadows change).
+  PixelRect texels;
+  if (now.shadows) {
+    for (const PixelRect& cast : MergeRects(casts, kMostCasts)) {
+      texels.Unite(cast);
+      boxes.push_back(now.ShadowFootprint(cast));
+    }
+  }
+  for (PixelRect& box : boxes) box = box.Intersected(now.viewport);
+  std::vector<PixelRect> rects = MergeRects(boxes, RedrawPlan::kMostRects);
+  long area = 0;
+  PixelRect pixels;
+  for (const PixelRect& rect : rects) {
+    area += rect.Area();
+    pixels.Unite(rect);
+  }
+  if (static_cast<double>(area) > static_cast<double>(wholeFraction) * static_cast<double>(now.viewport.Area()))
     return plan;
   plan.kind = RedrawPlan::Kind::kPart;
+  plan.rects = std::move(rects);
   plan.pixels = pixels;
   plan.texels = texels;
   return plan;

@@ -8,7 +8,8 @@
 //     pixels its box covers before and after.
 //   - A shadow caster that appeared, went or moved also dirties the shadow-map texels its box covers before
 //     and after, and every receiver pixel whose shadow look-up can reach those texels: the part of each
-//     receiver's box inside the column of world space that the light projects onto them.
+//     receiver's box inside the column of world space that the light projects onto them (found per caster:
+//     the map is drawn again in one rectangle around them all, but changes only in theirs).
 // Redrawing the dirty pixels (and texels) with every item that overlaps them gives, pixel for pixel, the
 // image a full redraw would: the renderer draws in the same order and nothing else reads other pixels.
 //
@@ -43,21 +44,21 @@ struct PixelRect {
 
 // One drawn item as the comparison sees it.
 struct ItemState {
-  std::uintptr_t key = 0;     // the renderer it came from
-  std::uint64_t look = 0;     // digest of everything that shapes its pixels
-  std::uint64_t shadow = 0;   // digest of what it puts into the shadow map (0: it casts none)
-  MeshBounds bounds;          // world box
+  std::uintptr_t key = 0;    // the renderer it came from
+  std::uint64_t look = 0;    // digest of everything that shapes its pixels
+  std::uint64_t shadow = 0;  // digest of what it puts into the shadow map (0: it casts none)
+  MeshBounds bounds;         // world box
   bool receivesShadows = false;
 };
 
 // What shapes one frame's 3D image.
 struct FrameState {
-  std::uint64_t setting = 0;  // digest of what touches every pixel
-  std::vector<ItemState> items;  // sorted by key
-  std::uint64_t casters = 0;  // digest of what all casters put into the shadow map
-  Mat4 viewProjection{1.0f};  // world → clip space of the camera
-  PixelRect viewport;         // the camera's pixels in the framebuffer
-  bool shadows = false;       // a shadow map is in use
+  std::uint64_t setting = 0;        // digest of what touches every pixel
+  std::vector<ItemState> items;     // sorted by key
+  std::uint64_t casters = 0;        // digest of what all casters put into the shadow map
+  Mat4 viewProjection{1.0f};        // world → clip space of the camera
+  PixelRect viewport;               // the camera's pixels in the framebuffer
+  bool shadows = false;             // a shadow map is in use
   Mat4 shadowViewProjection{1.0f};  // world → the shadow map's clip space
   int shadowMapSize = 0;            // texels along a side
   int shadowLookupMargin = 0;       // texels around a receiver's look-up point that its shadow reads
@@ -81,16 +82,29 @@ FrameState MakeFrameState(const DrawList& list, std::uint64_t settingDigest, con
 struct RedrawPlan {
   enum class Kind {
     kNothing,  // the image of the frame before is this frame's image
-    kPart,     // draw `pixels` (and the shadow map's `texels`) again
+    kPart,     // draw `rects` (or `pixels`, which holds them) and the shadow map's `texels` again
     kWhole,    // draw everything
   };
   Kind kind = Kind::kWhole;
-  PixelRect pixels;  // kPart: framebuffer pixels to draw again, inside the viewport
+  // kPart: the changed framebuffer pixels as a few rectangles inside the viewport, none overlapping another:
+  // per changed item the box it covered and covers, and the pixels a changed shadow reaches, boxes that
+  // overlap merged into one, then the pair whose merge adds least area merged until at most kMostRects remain.
+  std::vector<PixelRect> rects;
+  PixelRect pixels;  // kPart: one rectangle around all of `rects`
   PixelRect texels;  // kPart: shadow-map texels to draw again (empty: the map stays as it is)
+
+  static constexpr std::size_t kMostRects = 8;
 };
 
-// A part larger than `wholeFraction` of the viewport is drawn whole: copying the last image back first
-// would cost more than it saves.
-RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float wholeFraction = 0.5f);
+// The part of the viewport above which a frame is drawn whole: copying the last image back first would cost
+// more than it saves.
+constexpr float kWholeFraction = 0.5f;
+
+// A part whose rectangles together cover more than `wholeFraction` of the viewport is drawn whole.
+RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float wholeFraction = kWholeFraction);
+
+// `boxes` as at most `most` rectangles, none overlapping another, that hold every pixel of them (see
+// RedrawPlan::rects); empty boxes are dropped.
+std::vector<PixelRect> MergeRects(const std::vector<PixelRect>& boxes, std::size_t most);
 
 }  // namespace engine

@@ -60,8 +60,10 @@ bool GlCanvas::Prepare() {
   return true;
 }
 
-bool GlCanvas::Begin(Vec4 area) {
+bool GlCanvas::Begin(Vec4 area, const PixelRect* clip) {
   _area = area;
+  _clipped = clip != nullptr;
+  _clip = clip ? *clip : PixelRect{};
   _drawCalls = 0;
   _vertices.clear();
   _texture = 0;
@@ -105,8 +107,12 @@ void GlCanvas::ApplyScissor() const {
     const float y1 = std::clamp(_scissor.y + _scissor.w, y0, _area.w);
     rect = {x0, y0, x1 - x0, y1 - y0};
   }
-  Scissor(static_cast<GLint>(std::lround(_area.x + rect.x)), static_cast<GLint>(std::lround(_area.y + rect.y)),
-          static_cast<GLsizei>(std::lround(rect.z)), static_cast<GLsizei>(std::lround(rect.w)));
+  const auto x = static_cast<int>(std::lround(_area.x + rect.x));
+  const auto y = static_cast<int>(std::lround(_area.y + rect.y));
+  PixelRect box{x, y, x + static_cast<int>(std::lround(rect.z)), y + static_cast<int>(std::lround(rect.w))};
+  if (_clipped) box = box.Intersected(_clip);
+  if (box.IsEmpty()) box = {};
+  Scissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
 }
 
 void GlCanvas::AddQuad(Vec4 rect, Vec4 uv, Color color, GLuint texture, bool coverage) {

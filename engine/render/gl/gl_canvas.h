@@ -8,6 +8,7 @@
 #include "engine/render/canvas_2d.h"
 #include "engine/render/gl/gpu_texture_cache.h"
 #include "engine/render/gl/shader_program.h"
+#include "engine/render/redraw_plan.h"
 
 namespace engine::gl {
 
@@ -19,8 +20,9 @@ class GlCanvas final : public Canvas2D {
   GlCanvas& operator=(const GlCanvas&) = delete;
 
   // Starts a canvas over the screen area `area` (x, y, width, height in framebuffer pixels); false if
-  // the program cannot be built (then nothing is drawn).
-  bool Begin(Vec4 area);
+  // the program cannot be built (then nothing is drawn). With `clip` (framebuffer pixels) it draws only
+  // inside it: every scissor is cut down to it.
+  bool Begin(Vec4 area, const PixelRect* clip = nullptr);
   void End();                                           // draws what is left and restores the GL state it changed
   std::size_t DrawCalls() const { return _drawCalls; }  // since Begin
 
@@ -57,6 +59,8 @@ class GlCanvas final : public Canvas2D {
   Vec4 _area{0.0f};
   bool _scissored = false;
   Vec4 _scissor{0.0f};
+  bool _clipped = false;
+  PixelRect _clip;
   std::size_t _drawCalls = 0;
 };
 

@@ -14,6 +14,8 @@ struct RenderStats {
   bool sceneFromCache = false;  // the scene had not changed: its last image was reused
   long redrawnPixels = -1;      // only these pixels were drawn over the last image (-1: drawn whole or reused)
   int overlayDrawCalls = 0;
+  bool fromShown = false;  // the last frame as shown was reused, the overlays with it (engine/render/gl/renderer.h)
+  int redrawnRects = 0;    // with fromShown: the rectangles in which the scene and the overlays were drawn again
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -15,14 +16,22 @@
 #include "engine/render/gl/scene_pass.h"
 #include "engine/render/light.h"
 #include "engine/render/overlay_list.h"
-#include "engine/render/render_settings.h"
+#include "engine/render/overlay_recording.h"
 #include "engine/render/redraw_plan.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/scene_fingerprint.h"
 #include "engine/render/screen.h"
 
 namespace engine {
 
 namespace {
+
+// The one rectangle around all the changes fits the part of the view that is worth drawing in part (DrawPart):
+// over more of it, drawing it all costs less.
+bool UnionFits(const RedrawPlan& plan, const FrameState& now) {
+  const double most = static_cast<double>(kWholeFraction) * static_cast<double>(now.viewport.Area());
+  return plan.kind != RedrawPlan::Kind::kWhole && static_cast<double>(plan.pixels.Area()) <= most;
+}
 
 const RenderSettings& DefaultSettings() {
   static const RenderSettings settings;
@@ -35,6 +44,7 @@ Renderer::Renderer() {
   if (!gl::Load()) return;
   _scene = std::make_unique<gl::ScenePass>();
   _cache = std::make_unique<gl::SceneCache>();
+  _shown = std::make_unique<gl::SceneCache>();
   _textures = std::make_unique<gl::GpuTextureCache>();
   _canvas = std::make_unique<gl::GlCanvas>(*_textures);
   if (!_scene->Init()) return;
@@ -73,6 +83,9 @@ void Renderer::SetSceneCacheEnabled(bool enabled) {
   _before = {};
   _building = false;
   _veil = 0.0f;
+  if (_shown) _shown->Invalidate();
+  _shownBehind.clear();
+  _overlaysRecorded = false;
 }
 
 std::size_t Renderer::GpuMeshCount() const {
@@ -104,6 +117,13 @@ void Renderer::OnRender(Runtime& runtime) {
     gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  // The overlays first, kept: whether they equal the last frame's decides how the frame is drawn.
+  std::swap(_overlays, _lastOverlays);
+  RecordOverlays(runtime);
+  const bool overlaysStill = _overlaysRecorded && _overlays == _lastOverlays;
+  _overlaysRecorded = true;
+  bool overlaysDrawn = false;
+  bool keepShown = false;  // the frame may be kept as shown: it is made of nothing but the scene and the overlays
   if (camera) {
     _scene->FitShadows(_drawList, light, settings);
     const Vec4 rect = camera->PixelRect();
@@ -117,16 +137,28 @@ void Renderer::OnRender(Runtime& runtime) {
                                                           1.35f * std::max(light->shadowNormalBias, 0.0f))) +
                                    1
                              : 0;
-    FrameState now = MakeFrameState(_drawList, SettingFingerprint(camera, light, &settings, area),
-                                    camera->ViewProjection(), viewport, _scene->Shadows(), _scene->ShadowMapSize(),
-                                    lookup);
+    FrameState now =
+        MakeFrameState(_drawList, SettingFingerprint(camera, light, &settings, area), camera->ViewProjection(),
+                       viewport, _scene->Shadows(), _scene->ShadowMapSize(), lookup);
     const RedrawPlan plan = PlanRedraw(_before, now);
     // What changed since the last frame is likely to change on: the loop draws the next one too.
     if (plan.kind != RedrawPlan::Kind::kNothing || _building || _veil > 0.0f) runtime.RequestFrame();
     const bool cached = _cacheEnabled && _cache->IsValid() && _cache->Area() == area;
+    // Multisampled, the overlays blended over the kept (resolved) scene would differ in the last bit from
+    // those blended over its samples; and a resolve may write the whole copy (Chromium's WebGL).
+    keepShown = _cacheEnabled && _samples == 0 && !(_building && _cacheEnabled) && _veil <= 0.0f;
+    const bool fromShown = keepShown && overlaysStill && _shown->IsValid() && _shown->Area() == area;
     bool drawn = false;
     if (_building && _cacheEnabled) {
       drawn = DrawBand(now, plan, *camera, light, settings, area);
+    } else if (fromShown && plan.kind == RedrawPlan::Kind::kNothing && _shownBehind.empty()) {
+      _shown->Copy();
+      _stats.sceneFromCache = true;
+      _stats.fromShown = true;
+      drawn = overlaysDrawn = true;
+    } else if (fromShown && plan.kind != RedrawPlan::Kind::kWhole &&
+               DrawOverShown(now, plan, *camera, light, settings, area)) {
+      drawn = overlaysDrawn = true;
     } else if (cached && plan.kind == RedrawPlan::Kind::kNothing) {
       _cache->Draw();
       _stats.sceneFromCache = true;
@@ -135,6 +167,7 @@ void Renderer::OnRender(Runtime& runtime) {
       drawn = DrawPart(now, plan, *camera, light, settings, area);
     }
     if (!drawn) DrawWhole(now, plan, *camera, light, settings, area);
+    keepShown = keepShown && plan.kind != RedrawPlan::Kind::kWhole;
     if (!_building && _veil > 0.0f) {
       DrawVeil(*camera, _veil);
       _veil -= runtime.GetClock().UnscaledDeltaTime() / std::max(_fadeSeconds, 1e-3f);
@@ -145,10 +178,18 @@ void Renderer::OnRender(Runtime& runtime) {
     _before = {};
     _building = false;
   }
-  DrawOverlays(runtime);
+  if (!overlaysDrawn) {
+    DrawOverlays();
+    // The frame as shown is kept once it changed little from the one before, its overlays not at all (a UI
+    // or a scene that changes much every frame never pays for the copy).
+    const bool keep = keepShown && overlaysStill;
+    if (!keep || !_shown->Capture(area, {FramebufferWidth(), FramebufferHeight()})) _shown->Invalidate();
+    _shownBehind.clear();
+  }
   // After the first frames, not before the first one: the start stays as quick as it can be.
   if (++_framesDrawn == 2) {
     if (_cacheEnabled) _cache->Warm({FramebufferWidth(), FramebufferHeight()});
+    if (_cacheEnabled && _samples == 0) _shown->Warm({FramebufferWidth(), FramebufferHeight()});
     _scene->Warm(settings.shadowMapSize);
   }
   _drawList.Clear();  // keeps no mesh or material alive past its frame
@@ -173,7 +214,7 @@ void Renderer::DrawWhole(const FrameState& now, const RedrawPlan& plan, const Ca
   _scene->DrawCamera(_drawList, camera, light, settings, area, _stats);
   // Kept once a frame changed little from the one before: a scene that changes much every frame (or
   // only the first, busiest frame) never pays for the copy.
-  if (_cacheEnabled && plan.kind != RedrawPlan::Kind::kWhole)
+  if (_cacheEnabled && UnionFits(plan, now))
     _cache->Capture(area, {FramebufferWidth(), FramebufferHeight()});
   else
     _cache->Invalidate();
@@ -258,6 +299,7 @@ void Renderer::DrawVeil(const Camera& camera, float opacity) {
 
 bool Renderer::DrawPart(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                         const RenderSettings& settings, Vec4 area) {
+  if (!UnionFits(plan, now)) return false;
   const auto& items = _drawList.Items();
   std::vector<char> casters(items.size(), 0);
   if (!plan.texels.IsEmpty())
@@ -276,13 +318,71 @@ bool Renderer::DrawPart(const FrameState& now, const RedrawPlan& plan, const Cam
   return true;
 }
 
-void Renderer::DrawOverlays(Runtime& runtime) {
+void Renderer::RecordOverlays(Runtime& runtime) {
+  const Vec4 area = ScreenArea();
+  _overlays.Begin(static_cast<int>(area.z), static_cast<int>(area.w));
   OverlayList* overlays = runtime.FindSystem<OverlayList>();
-  if (!overlays || overlays->IsEmpty()) return;
-  if (!_canvas->Begin(ScreenArea())) return;
-  overlays->Draw(*_canvas);
+  if (overlays && !overlays->IsEmpty()) overlays->Draw(_overlays);
+}
+
+void Renderer::DrawOverlays(const PixelRect* clip) {
+  if (_overlays.IsEmpty()) return;
+  const Vec4 area = ScreenArea();
+  if (!_canvas->Begin(area, clip)) return;
+  if (clip)
+    _overlays.Replay(*_canvas, {static_cast<float>(clip->x0) - area.x, static_cast<float>(clip->y0) - area.y,
+                                static_cast<float>(clip->x1 - clip->x0), static_cast<float>(clip->y1 - clip->y0)});
+  else
+    _overlays.Replay(*_canvas);
   _canvas->End();
-  _stats.overlayDrawCalls = static_cast<int>(_canvas->DrawCalls());
+  _stats.overlayDrawCalls += static_cast<int>(_canvas->DrawCalls());
+}
+
+bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                             const RenderSettings& settings, Vec4 area) {
+  const auto& items = _drawList.Items();
+  if (plan.kind == RedrawPlan::Kind::kPart) {
+    std::vector<char> casters(items.size(), 0);
+    if (!plan.texels.IsEmpty())
+      for (std::size_t i = 0; i < items.size(); ++i)
+        casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
+    if (!_scene->UpdateShadowsIn(_drawList, now.casters, plan.texels, casters, _stats)) return false;
+  }
+  // What changed now and what changed since the kept frame was taken, as a few rectangles that overlap none of
+  // each other. The scene's kept image is not brought up to date in them: a copy out of the window's buffer
+  // costs much on a software rasteriser, whatever its size (drawing the scene elsewhere than into the window's
+  // buffer could differ from it in the last bit: another depth format).
+  std::vector<PixelRect> boxes = _shownBehind;
+  boxes.insert(boxes.end(), plan.rects.begin(), plan.rects.end());
+  const std::vector<PixelRect> rects = MergeRects(boxes, RedrawPlan::kMostRects);
+  _cache->Invalidate();
+  _shown->Copy();
+  std::vector<char> over(items.size(), 0);
+  long drawn = 0, changed = 0;
+  PixelRect around;
+  for (const PixelRect& pixels : rects) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+      over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(pixels));
+    _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
+    drawn += pixels.Area();
+    around.Unite(pixels);
+  }
+  for (const PixelRect& pixels : rects) DrawOverlays(&pixels);
+  for (const PixelRect& pixels : plan.rects) changed += pixels.Area();
+  // The kept frame is brought up to date once what is drawn again over it has grown half as large again as
+  // what changed (at once when nothing changed): the window's buffer holds the whole frame, so one copy
+  // around all the rectangles is exact.
+  if (drawn > changed + changed / 2) {
+    if (!_shown->Refresh(around, {FramebufferWidth(), FramebufferHeight()})) _shown->Invalidate();
+    _shownBehind.clear();
+  } else {
+    _shownBehind = rects;
+  }
+  _stats.redrawnPixels = drawn;
+  _stats.sceneFromCache = plan.kind == RedrawPlan::Kind::kNothing;
+  _stats.fromShown = true;
+  _stats.redrawnRects = static_cast<int>(rects.size());
+  return true;
 }
 
 Image Renderer::ReadFramebuffer(int x, int y, int width, int height) const {

@@ -14,7 +14,15 @@
 //     before. A frame in which nothing changed copies it back; a frame in which little changed (a dragged
 //     pin, a sliding lid) copies it back and draws only the pixels and shadow-map texels that changed
 //     (engine/render/redraw_plan.h); a frame that changed much is drawn whole. Each gives the same image.
-//     The overlays are drawn every frame.
+//   - The overlays are recorded first (engine/render/overlay_recording.h). Once a frame changed little and
+//     its overlays not at all, the frame as shown (scene and overlays) is kept too. While the overlays stay
+//     the same, a frame copies it back and draws the scene and then the overlays again only in a few
+//     rectangles: what changed since that copy was taken (RedrawPlan::rects, with those of the frames
+//     since). The copy is taken again, from the window's buffer, once those have grown half as large again
+//     as what changed in the frame; no image of the scene alone is kept meanwhile (a change of the
+//     overlays then draws the scene whole). RenderStats::fromShown tells such a frame. Only on a window of
+//     one sample per pixel (multisampled, overlays blended over a resolved image would differ from those
+//     blended over its samples), and not while a scene fades in.
 //   - A scene loaded while RenderSettings::fadeInSeconds is above 0 is first drawn into the kept image
 //     a band at a time (after the frame that builds it, an eighth of the view a frame, with whatever changes meanwhile), the view showing
 //     the camera's background colour; once the image is whole it fades in.
@@ -33,11 +41,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/render_stats.h"
 #include "engine/render/image.h"
+#include "engine/render/overlay_recording.h"
 #include "engine/render/redraw_plan.h"
 
 namespace engine {
@@ -82,10 +92,15 @@ class Renderer : public RuntimeSystem {
   std::size_t GpuMeshCount() const;                    // meshes with GL buffers now
 
  private:
-  void DrawOverlays(Runtime& runtime);
+  void RecordOverlays(Runtime& runtime);     // this frame's into _overlays
+  void DrawOverlays(const PixelRect* clip = nullptr);  // _overlays, all or only inside `clip`
   // The whole view; its image kept when the frame changed little from the one before, else forgotten.
   void DrawWhole(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                  const RenderSettings& settings, Vec4 area);
+  // The frame shown before, with the scene and the overlays drawn again in each of the plan's rectangles
+  // (the scene's kept image is forgotten); false: it cannot be drawn so.
+  bool DrawOverShown(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                     const RenderSettings& settings, Vec4 area);
   // A band of the new scene's first image into the kept image, the view left in the background colour;
   // false: no kept image can be made, the fade-in is dropped and the view is to be drawn whole.
   bool DrawBand(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
@@ -113,6 +128,11 @@ class Renderer : public RuntimeSystem {
   RenderStats _stats;
   std::unique_ptr<gl::ScenePass> _scene;
   std::unique_ptr<gl::SceneCache> _cache;
+  std::unique_ptr<gl::SceneCache> _shown;  // a frame as shown, scene and overlays
+  std::vector<PixelRect> _shownBehind;     // where the frame last shown differs from _shown
+  OverlayRecording _overlays;              // this frame's
+  OverlayRecording _lastOverlays;          // the frame before's
+  bool _overlaysRecorded = false;          // _lastOverlays holds the frame before's
   std::unique_ptr<gl::GpuTextureCache> _textures;
   std::unique_ptr<gl::GlCanvas> _canvas;
   mutable std::unique_ptr<gl::ResolvedCopy> _readCopy;  // made on the first read-back

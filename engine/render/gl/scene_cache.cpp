@@ -103,6 +103,16 @@ void SceneCache::Draw() {
   DrawRects({{area.x, area.y, area.x + area.width, area.y + area.height}});
 }
 
+void SceneCache::Copy() {
+  const PixelArea area = Pixels(_area);
+  Disable(GL_SCISSOR_TEST);
+  BindFramebuffer(GL_READ_FRAMEBUFFER, _copy.Framebuffer());
+  BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  BlitFramebuffer(area.x, area.y, area.x + area.width, area.y + area.height, area.x, area.y, area.x + area.width,
+                  area.y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void SceneCache::DrawAround(const PixelRect& hole) {
   const PixelArea area = Pixels(_area);
   const PixelRect all{area.x, area.y, area.x + area.width, area.y + area.height};

@@ -6,7 +6,8 @@
 //
 // Capture() resolves the screen area of the window's back buffer (engine/render/gl/resolved_copy.h),
 // Refresh() a part of it; Draw() writes the image back texel for texel. A driver that refuses the resolve
-// turns the cache off (logged once) and every frame is drawn in full.
+// turns the cache off (logged once) and every frame is drawn in full. The renderer keeps a second one for
+// the last frame as shown, overlays and all (engine/render/gl/renderer.h).
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -37,6 +38,9 @@ class SceneCache {
   // Only `pixels` (framebuffer pixels inside the area) of the back buffer, over the image held.
   bool Refresh(const PixelRect& pixels, glm::ivec2 framebufferSize);
   void Draw();                           // into the back buffer, where it was taken
+  // As Draw, by a framebuffer copy instead of a draw (a software rasteriser copies the memory): only into a
+  // back buffer of one sample per pixel, where it gives the very same pixels.
+  void Copy();
   // All of it but `hole` (framebuffer pixels). Drawn after the hole's pixels: a scissor may let a
   // multisampled draw touch samples of the pixels just outside it (Mesa's llvmpipe does), and this sets
   // every sample around the hole back to the image.

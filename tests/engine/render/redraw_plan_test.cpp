@@ -3,8 +3,11 @@
 // of the camera, the light or the lighting redraws everything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
@@ -51,8 +54,8 @@ class RedrawPlanTest : public testing::Test {
   FrameState State() {
     list.Gather(runtime);
     shadow = ShadowView::Fit(light->Direction(), list.ReceiverBounds(), list.CasterBounds(), kMapSize);
-    return MakeFrameState(list, SettingFingerprint(camera, light, settings, {0, 0, 540, 960}),
-                          camera->ViewProjection(), {0, 0, 540, 960}, &shadow, kMapSize, 4);
+    return MakeFrameState(list, SettingFingerprint(camera, light, settings, {0, 0, 540, 960}), camera->ViewProjection(),
+                          {0, 0, 540, 960}, &shadow, kMapSize, 4);
   }
   PixelRect At(Vec3 world) const {
     const Vec3 screen = camera->WorldToScreenPoint(world);
@@ -92,8 +95,16 @@ TEST_F(RedrawPlanTest, EachChangeRedrawsAPartOrTheWholeAndNothingElseRedrawsAnyt
     Kind kind;
   };
   const Change changes[] = {
-      {"a pin moves", [&] { pin->Owner().Translate({0.1f, 0, 0}); }, Kind::kPart},
-      {"a pin turns", [&] { pin->Owner().Rotate({0, 1, 0}, 10.0f); }, Kind::kPart},
+      {"a pin moves",
+       [&] {
+         pin->Owner().Translate({0.1f, 0, 0});
+       },
+       Kind::kPart},
+      {"a pin turns",
+       [&] {
+         pin->Owner().Rotate({0, 1, 0}, 10.0f);
+       },
+       Kind::kPart},
       {"its colour", [&] { pin->sharedMaterial->SetColor("_Color", Color(1, 0, 0)); }, Kind::kPart},
       {"its glow", [&] { pin->material()->SetColor("_EmissionColor", Color(0, 1, 0)); }, Kind::kPart},
       {"another mesh", [&] { pin->mesh = meshes::Peg(); }, Kind::kPart},
@@ -101,10 +112,18 @@ TEST_F(RedrawPlanTest, EachChangeRedrawsAPartOrTheWholeAndNothingElseRedrawsAnyt
       {"hidden", [&] { pin->Owner().SetActive(false); }, Kind::kPart},
       {"shown", [&] { pin->Owner().SetActive(true); }, Kind::kPart},
       {"the board's colour", [&] { board->sharedMaterial->SetColor("_Color", Color(0, 0, 1)); }, Kind::kWhole},
-      {"the camera moves", [&] { camera->Owner().Translate({0, 0, 1}); }, Kind::kWhole},
+      {"the camera moves",
+       [&] {
+         camera->Owner().Translate({0, 0, 1});
+       },
+       Kind::kWhole},
       {"the camera zooms", [&] { camera->fieldOfView = 40.0f; }, Kind::kWhole},
       {"the background", [&] { camera->backgroundColor = Color(1, 1, 1); }, Kind::kWhole},
-      {"the light turns", [&] { light->Owner().Rotate({1, 0, 0}, 15.0f); }, Kind::kWhole},
+      {"the light turns",
+       [&] {
+         light->Owner().Rotate({1, 0, 0}, 15.0f);
+       },
+       Kind::kWhole},
       {"the light dims", [&] { light->intensity = 0.5f; }, Kind::kWhole},
       {"the ambient", [&] { settings->ambientSkyColor = Color(1, 0, 0); }, Kind::kWhole},
   };
@@ -130,6 +149,27 @@ TEST_F(RedrawPlanTest, AMovedCasterRedrawsItselfAndItsShadowBeforeAndAfterButNot
   EXPECT_LT(plan.pixels.Area(), 540L * 960L / 10) << "a small part of the screen";
 }
 
+TEST_F(RedrawPlanTest, FarApartCastersRedrawTheirShadowsButNotTheBoardBetweenThem) {
+  pin->Owner().SetPosition({1.5f, -3.5f, -1.0f});  // both held up off the board, far apart
+  other->Owner().SetPosition({-1.5f, 3.0f, -1.0f});
+  const FrameState before = State();
+  pin->Owner().Translate({0.2f, 0.3f, 0.0f});
+  other->Owner().Translate({-0.2f, -0.3f, 0.0f});
+  const RedrawPlan plan = PlanRedraw(before, State());
+  ASSERT_EQ(plan.kind, RedrawPlan::Kind::kPart);
+  auto held = [&](Vec3 point) {
+    return std::any_of(plan.rects.begin(), plan.rects.end(), [&](const PixelRect& r) { return Inside(At(point), r); });
+  };
+  for (const MeshRenderer* caster : {pin, other}) {
+    const Vec3 at = caster->Owner().Position();
+    EXPECT_TRUE(held(ShadowOf(at))) << "the shadow of " << caster->Owner().Name();
+    EXPECT_TRUE(held(at)) << caster->Owner().Name();
+  }
+  const Vec3 between = ShadowOf((pin->Owner().Position() + other->Owner().Position()) * 0.5f);
+  EXPECT_FALSE(held(between)) << "the board between the two shadows";
+  EXPECT_TRUE(Inside(At(between), plan.pixels)) << "the one rectangle around it all holds it";
+}
+
 TEST_F(RedrawPlanTest, WhatCastsNoShadowRedrawsOnlyItself) {
   pin->castShadows = false;
   pin->Owner().SetPosition({1.0f, -2.0f, -1.0f});
@@ -146,6 +186,87 @@ TEST_F(RedrawPlanTest, ChangesAllOverTheScreenRedrawTheWhole) {
   pin->Owner().SetPosition({-2.5f, -4.5f, -0.3f});
   other->Owner().SetPosition({2.5f, 4.5f, -0.3f});  // together they span the board
   EXPECT_EQ(PlanRedraw(before, State()).kind, RedrawPlan::Kind::kWhole);
+}
+
+TEST_F(RedrawPlanTest, FarApartMoversRedrawTwoRectanglesThatHoldThemAndNotWhatLiesBetween) {
+  for (MeshRenderer* mover : {pin, other}) mover->castShadows = false;
+  const FrameState before = State();
+  const Vec3 pinTo = pin->Owner().Position() + Vec3(0.3f, 0.0f, 0.0f);
+  const Vec3 otherTo = other->Owner().Position() + Vec3(0.0f, -0.3f, 0.0f);
+  pin->Owner().SetPosition(pinTo);
+  other->Owner().SetPosition(otherTo);
+  const RedrawPlan plan = PlanRedraw(before, State());
+  ASSERT_EQ(plan.kind, RedrawPlan::Kind::kPart);
+  ASSERT_EQ(plan.rects.size(), 2u);
+  EXPECT_FALSE(plan.rects[0].Overlaps(plan.rects[1]));
+  for (const Vec3 point : {pinTo, otherTo}) {
+    const bool held = Inside(At(point), plan.rects[0]) || Inside(At(point), plan.rects[1]);
+    EXPECT_TRUE(held) << point.x << ", " << point.y;
+    EXPECT_TRUE(Inside(At(point), plan.pixels));
+  }
+  const Vec3 between = (pinTo + otherTo) * 0.5f;
+  EXPECT_FALSE(Inside(At(between), plan.rects[0]) || Inside(At(between), plan.rects[1]));
+  EXPECT_TRUE(Inside(At(between), plan.pixels)) << "the one rectangle around them holds it";
+}
+
+TEST(MergeRectsTest, OverlappingBoxesMergeThenTheCheapestPairsUntilFewAreLeft) {
+  struct Case {
+    const char* what;
+    std::vector<PixelRect> boxes;
+    std::size_t most;
+    std::vector<PixelRect> rects;  // in any order
+  };
+  const Case cases[] = {
+      {"nothing", {}, 4, {}},
+      {"empty boxes are dropped", {{5, 5, 5, 9}, {0, 0, 10, 10}}, 4, {{0, 0, 10, 10}}},
+      {"two far apart stay two", {{0, 0, 10, 10}, {100, 100, 110, 110}}, 4, {{0, 0, 10, 10}, {100, 100, 110, 110}}},
+      {"touching edges do not overlap", {{0, 0, 10, 10}, {10, 0, 20, 10}}, 4, {{0, 0, 10, 10}, {10, 0, 20, 10}}},
+      {"overlapping merge", {{0, 0, 10, 10}, {5, 5, 15, 15}}, 4, {{0, 0, 15, 15}}},
+      {"a merge that grows over a third takes it in",
+       {{0, 0, 10, 10}, {20, 20, 30, 30}, {12, 0, 18, 4}, {8, 8, 22, 22}},
+       4,
+       {{0, 0, 30, 30}}},
+      {"above the limit the pair that adds least merges",
+       {{0, 0, 10, 10}, {12, 0, 22, 10}, {200, 200, 210, 210}, {0, 300, 10, 310}},
+       3,
+       {{0, 0, 22, 10}, {200, 200, 210, 210}, {0, 300, 10, 310}}},
+      {"down to one", {{0, 0, 10, 10}, {50, 50, 60, 60}, {0, 90, 5, 95}}, 1, {{0, 0, 60, 95}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<PixelRect> rects = MergeRects(c.boxes, c.most);
+    auto order = [](const PixelRect& a, const PixelRect& b) {
+      return std::tie(a.x0, a.y0, a.x1, a.y1) < std::tie(b.x0, b.y0, b.x1, b.y1);
+    };
+    std::vector<PixelRect> expected = c.rects;
+    std::sort(rects.begin(), rects.end(), order);
+    std::sort(expected.begin(), expected.end(), order);
+    EXPECT_EQ(rects, expected) << c.what;
+    for (std::size_t a = 0; a < rects.size(); ++a)
+      for (std::size_t b = a + 1; b < rects.size(); ++b) EXPECT_FALSE(rects[a].Overlaps(rects[b])) << c.what;
+  }
+}
+
+TEST_F(RedrawPlanTest, ManySmallChangesAreAPartUntilTheyTogetherCoverMoreThanTheFraction) {
+  board->Owner().SetActive(false);
+  std::vector<MeshRenderer*> movers = {pin, other};
+  for (int i = 0; i < 8; ++i)
+    movers.push_back(
+        &Add("More", meshes::Sphere(0.3f), {-2.5f + 0.7f * static_cast<float>(i), (i % 2) ? 4.0f : -4.0f, -0.3f}));
+  for (MeshRenderer* mover : movers) mover->castShadows = false;
+  const FrameState before = State();
+  for (MeshRenderer* mover : movers) mover->Owner().Translate({0.0f, 0.2f, 0.0f});
+  const FrameState now = State();
+  const RedrawPlan plan = PlanRedraw(before, now);
+  ASSERT_EQ(plan.kind, RedrawPlan::Kind::kPart) << "ten spheres cover little of the screen";
+  EXPECT_LE(plan.rects.size(), RedrawPlan::kMostRects);
+  EXPECT_GT(plan.rects.size(), 1u);
+  long area = 0;
+  for (const PixelRect& rect : plan.rects) area += rect.Area();
+  EXPECT_LT(area, plan.pixels.Area()) << "less than the one rectangle around them all";
+  // The same changes drawn whole once their rectangles cover more than the fraction given.
+  const double fraction = static_cast<double>(area) / (540.0 * 960.0);
+  EXPECT_EQ(PlanRedraw(before, now, static_cast<float>(fraction * 1.01)).kind, RedrawPlan::Kind::kPart);
+  EXPECT_EQ(PlanRedraw(before, now, static_cast<float>(fraction * 0.99)).kind, RedrawPlan::Kind::kWhole);
 }
 
 TEST_F(RedrawPlanTest, ABoxReachingBehindTheCameraCoversTheWholeView) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/overlay_list.h"
 #include "tests/engine/render/render_fixture.h"
@@ -280,6 +281,128 @@ TEST_F(RendererTest, AFrameDrawnInPartIsTheFrameDrawnWhole) {
     Frame();  // drawn whole again, and then kept
     Frame();
   }
+}
+
+// Small pins falling in the four corners of the view under a UI: a translucent veil over all of it, a card, a
+// glyph-like coverage texture and a scroll list (quads inside a scissor). The UI's state and the pins' places
+// are set per frame from a table, so that the same frames can be drawn again with nothing kept.
+struct KeptUi {
+  Color card{0.9f, 0.9f, 1.0f, 0.6f};
+  float scroll = 0.0f;
+  TextureRef glyphs = Texture::Create(4, 4, TextureFormat::R8, std::vector<std::uint8_t>(16, 200));
+};
+
+void BuildCornerPins(Runtime& runtime) {
+  AddCamera(runtime, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f}).backgroundColor = Color(0.1f, 0.1f, 0.25f);
+  AddLight(runtime, {0.3f, -0.5f, 1.0f});
+  AddMesh(runtime, "Wall", meshes::Box({12.0f, 16.0f, 0.2f}), Matte(Color(0.4f, 0.4f, 0.5f)), {0.0f, 0.0f, 1.5f});
+  const MeshRef pin = meshes::Pin();
+  const Color colors[4] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1), Color(1, 1, 0)};
+  for (int i = 0; i < 4; ++i) {
+    MeshRenderer& renderer = AddMesh(runtime, "Corner", pin, Matte(colors[i]), {}, 0.5f);
+    renderer.castShadows = i == 0;  // one shadow on the wall behind, redrawn in part
+  }
+}
+
+void AddKeptUi(Runtime& runtime, const KeptUi& ui) {
+  runtime.GetSystem<OverlayList>().Add(0, [&ui](Canvas2D& canvas) {
+    canvas.FillRect({0, 0, 540, 960}, Color(0.1f, 0.1f, 0.3f, 0.35f));
+    canvas.FillRect({40, 300, 460, 380}, ui.card);
+    canvas.DrawTexture({60, 620, 420, 60}, *ui.glyphs, {0, 0, 1, 1}, Color(1.0f, 1.0f, 1.0f, 0.9f));
+    canvas.SetScissor({70, 320, 400, 200});
+    for (int row = 0; row < 8; ++row)
+      canvas.FillRect({80, 300 + ui.scroll + 40.0f * static_cast<float>(row), 380, 30},
+                      Color(0.2f, 0.6f, 0.3f, 0.5f + 0.05f * static_cast<float>(row)));
+    canvas.ClearScissor();
+  });
+}
+
+// The frame as shown, kept, with the scene and the overlays drawn again only in the rectangles where the pins
+// moved: each frame is the very frame drawn whole, over frames in which the UI changes (a colour, a scroll,
+// a texture's content) and the kept frame is made again.
+TEST_F(RendererTest, FramesDrawnOverTheLastShownAreTheFramesDrawnWhole) {
+  ApplicationOptions options;
+  options.window.msaaOnSoftware = false;  // as the game opens its window on a software rasteriser
+  if (!Open(options)) GTEST_SKIP() << "no display";
+  KeptUi ui;
+  AddKeptUi(GetRuntime(), ui);
+  Show(BuildCornerPins, 1);
+  const std::vector<MeshRenderer*> pins = GetRuntime().FindObjectsOfType<MeshRenderer>();
+  struct Step {
+    const char* what;
+    bool pinsMove;
+    std::function<void()> ui;  // nullptr: the UI stays
+    bool fromShown;            // drawn over the last frame shown
+  };
+  const std::vector<std::uint8_t> newGlyphs(16, 90);
+  const Step steps[] = {
+      {"set in the corners", false, nullptr, false},
+      {"kept", false, nullptr, false},
+      {"the pins fall", true, nullptr, true},
+      {"they fall on", true, nullptr, true},
+      {"the card changes colour", true, [&] { ui.card = Color(1.0f, 0.7f, 0.7f, 0.6f); }, false},
+      {"the UI stayed: kept again", true, nullptr, false},
+      {"the pins fall over the new card", true, nullptr, true},
+      {"the list scrolls", true, [&] { ui.scroll = -25.0f; }, false},
+      {"kept again", true, nullptr, false},
+      {"the pins fall over the scrolled list", true, nullptr, true},
+      {"the texture's content changes", false, [&] { ui.glyphs->Update({0, 0, 4, 4}, newGlyphs); }, false},
+      {"nothing changed: kept again", false, nullptr, false},
+      {"nothing changes", false, nullptr, true},
+      {"the pins fall once more", true, nullptr, true},
+  };
+  ASSERT_EQ(pins.size(), 5u);
+  auto place = [&](int fallen) {
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+      if (pins[i]->Owner().Name() != "Corner") continue;
+      const float x = (i % 2) ? 3.2f : -3.2f, y = (i / 2 % 2) ? 4.5f : -4.0f;
+      pins[i]->Owner().SetPosition({x, y - 0.08f * static_cast<float>(fallen), 0.0f});
+      pins[i]->Owner().SetRotation(EulerDegrees({0.0f, 0.0f, 7.0f * static_cast<float>(fallen)}));
+    }
+  };
+  // First with the kept images, then the same frames drawn whole.
+  std::vector<Image> kept;
+  const KeptUi start;
+  for (const bool keep : {true, false}) {
+    GetRenderer().SetSceneCacheEnabled(keep);
+    ui.card = start.card;
+    ui.scroll = start.scroll;
+    ui.glyphs->Update({0, 0, 4, 4}, start.glyphs->Pixels());
+    int fallen = 0;
+    for (std::size_t s = 0; s < std::size(steps); ++s) {
+      const Step& step = steps[s];
+      if (step.pinsMove) ++fallen;
+      place(fallen);
+      if (step.ui) step.ui();
+      Frame();
+      const RenderStats& stats = GetRenderer().Stats();
+      if (keep) {
+        EXPECT_EQ(stats.fromShown, step.fromShown) << step.what;
+        if (step.fromShown) {
+          EXPECT_EQ(stats.redrawnRects, step.pinsMove ? 4 : 0) << step.what << ": the four corners apart";
+          EXPECT_LT(stats.redrawnPixels, 540L * 960L / 8) << step.what;
+        }
+        kept.push_back(GetRenderer().ReadPixels());
+        continue;
+      }
+      EXPECT_FALSE(stats.fromShown);
+      const Image whole = GetRenderer().ReadPixels();
+      ASSERT_EQ(whole.rgba.size(), kept[s].rgba.size());
+#ifdef __EMSCRIPTEN__
+      // WebGL over SwiftShader: pixels drawn in part differ from those drawn whole by one level in a few
+      // pixels (pin edges), as the fade-in's bands do; a rectangle missed or drawn twice differs by far more.
+      int largest = 0;
+      for (std::size_t i = 0; i < whole.rgba.size(); ++i)
+        largest = std::max(largest, std::abs(static_cast<int>(whole.rgba[i]) - static_cast<int>(kept[s].rgba[i])));
+      EXPECT_LE(largest, 1) << step.what;
+#else
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != kept[s].rgba[i];
+      EXPECT_EQ(differing, 0u) << step.what;
+#endif
+    }
+  }
+  GetRenderer().SetSceneCacheEnabled(true);
 }
 
 // A scene that fades in: its image is drawn a band at a time under the background colour, no frame
