@@ -346,7 +346,7 @@ bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, cons
     if (!plan.texels.IsEmpty())
       for (std::size_t i = 0; i < items.size(); ++i)
         casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
-    if (!_scene->UpdateShadowsIn(_drawList, now.casters, plan.texels, casters, _stats)) return false;
+    if (!_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels, casters, _stats)) return false;
   }
   // What changed now and what changed since the kept frame was taken, as a few rectangles that overlap none of
   // each other. The scene's kept image is not brought up to date in them: a copy out of the window's buffer
