@@ -90,6 +90,7 @@ class Renderer : public RuntimeSystem {
 
   const RenderStats& Stats() const { return _stats; }  // what the last frame drew
   std::size_t GpuMeshCount() const;                    // meshes with GL buffers now
+  int Samples() const { return _samples; }            // the window's samples per pixel (0: single-sampled)
 
  private:
   void RecordOverlays(Runtime& runtime);     // this frame's into _overlays

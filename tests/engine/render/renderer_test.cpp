@@ -377,8 +377,10 @@ TEST_F(RendererTest, FramesDrawnOverTheLastShownAreTheFramesDrawnWhole) {
       Frame();
       const RenderStats& stats = GetRenderer().Stats();
       if (keep) {
-        EXPECT_EQ(stats.fromShown, step.fromShown) << step.what;
-        if (step.fromShown) {
+        // A multisampled window (the browser's) keeps no frame as shown: every frame then takes the other paths.
+        const bool fromShown = step.fromShown && GetRenderer().Samples() == 0;
+        EXPECT_EQ(stats.fromShown, fromShown) << step.what;
+        if (fromShown) {
           EXPECT_EQ(stats.redrawnRects, step.pinsMove ? 4 : 0) << step.what << ": the four corners apart";
           EXPECT_LT(stats.redrawnPixels, 540L * 960L / 8) << step.what;
         }
