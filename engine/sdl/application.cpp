@@ -80,19 +80,27 @@ void Application::WaitForEvent(double seconds) {
 
 void Application::Pace() {
   if (!_selfPaced) return;
-  // Frames keep to a grid of display periods, so that a sleep that ends late does not push the next frame
-  // later too; a frame that overran the grid by more than a period starts it again.
+  // Frames are shown on a grid of display periods, so that neither a sleep that ends late nor a frame that took
+  // longer to draw than the one before pushes the next frame later too; a frame drawn after a rest, or one that
+  // overran the grid by more than a period, is shown at once and starts the grid again.
   const double period = _pacer.GetOptions().period;
   const double now = Now();
-  if (_nextPresent < now - period) _nextPresent = now;
+  if (_nextPresent < now - 2.0 * period) {  // the first frame after a rest (or a long stall): shown at once
+    _nextPresent = now;
+    return;
+  }
   _nextPresent += period;
   const double left = _nextPresent - now;
   if (left <= 0.0) return;
   if (_options.loopTime.sleep) {
     _options.loopTime.sleep(left);
-  } else {
-    std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    return;
   }
+  // A sleep ends late by a varying fraction of a millisecond: sleep to just before the grid point, then yield
+  // until it, so that frames are shown a display period apart as a vsync would show them.
+  constexpr double kSleepSlack = 0.0005;
+  if (left > kSleepSlack) std::this_thread::sleep_for(std::chrono::duration<double>(left - kSleepSlack));
+  while (Now() < _nextPresent) std::this_thread::yield();
 }
 
 void Application::Shutdown() {
@@ -140,6 +148,7 @@ void Application::Step(double seconds, double restSeconds) {
 void Application::Present() {
   _window->Present();
   _renderer->MarkPresented();
+  if (_options.loopTime.shown) _options.loopTime.shown();
 #ifdef __EMSCRIPTEN__
   vaskor_frame_presented();  // the page counts them and notes the time of the first
 #endif
@@ -176,8 +185,8 @@ bool Application::Tick() {
 
   const FramePacer::Step step = _pacer.Begin(now);
   Step(step.seconds, step.restSeconds);
+  Pace();  // where the display gives no vsync, the frame waits for its point on the grid before it is shown
   Present();
-  Pace();
   return !(_options.frameLimit > 0 && _frames >= _options.frameLimit) && !_quitting;
 }
 

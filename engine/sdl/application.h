@@ -43,6 +43,7 @@ struct ApplicationOptions {
     std::function<double()> now;                                  // seconds
     std::function<bool(SDL_Event& event, double seconds)> wait;   // for an event, at most this long
     std::function<void(double seconds)> sleep;                    // pacing to the display's rate
+    std::function<void()> shown;                                  // told as each frame is shown
   } loopTime;
 };
 
@@ -87,7 +88,7 @@ class Application {
   void SavePreferences(const char* moment);
   double Now() const;
   void WaitForEvent(double seconds);  // handles the event that ends the wait, if one does
-  void Pace();                        // self-paced: sleeps out the rest of the display frame
+  void Pace();                        // self-paced: waits for the frame's point on the grid before it is shown
 
   ApplicationOptions _options;
   bool _sdlStarted = false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
@@ -134,6 +135,43 @@ TEST_F(ApplicationTest, APassAtRestSaysHowLongUntilTheNextFrameIsDue) {
   Push(SDL_APP_DIDENTERFOREGROUND);
   app->Tick();
   EXPECT_EQ(app->SecondsAtRest(), 0.0) << "back in the foreground: a frame";
+}
+
+// Takes a frame's drawing time off a simulated clock, a different time each frame, and keeps frames coming.
+class SlowDrawing : public ComponentOf<SlowDrawing> {
+ public:
+  double* now = nullptr;
+  int frame = 0;
+
+ protected:
+  void OnFrame() override {
+    static constexpr double kDrawing[] = {0.003, 0.011, 0.005, 0.014, 0.001, 0.009};
+    *now += kDrawing[frame++ % 6];
+    GetRuntime().RequestFrame();
+  }
+};
+
+// Where the display gives no vsync the loop shows its frames a display period apart, however long each took to
+// draw (a simulated clock): it waits after drawing a frame for its point on the grid, as a vsync would.
+TEST_F(ApplicationTest, SelfPacedFramesAreShownADisplayPeriodApartWhateverTheyTookToDraw) {
+  double now = 10.0;
+  std::vector<double> shown;  // when each frame is shown
+  ApplicationOptions options;
+  options.window.vsync = true;
+  options.loopTime.now = [&now] { return now; };
+  options.loopTime.wait = [](SDL_Event& event, double) { return SDL_PollEvent(&event) != 0; };
+  options.loopTime.sleep = [&now](double seconds) { now += seconds; };
+  options.loopTime.shown = [&] { shown.push_back(now); };
+  app = std::make_unique<Application>(options);  // asking for vsync, unlike Open()
+  ASSERT_TRUE(app->Init());
+  if (!app->IsSelfPaced()) GTEST_SKIP() << "this display gives vsync: the display paces the frames";
+  app->GetRuntime().CreateObject("drawing").AddComponent<SlowDrawing>().now = &now;
+  for (int i = 0; i < 14; ++i) app->Tick();
+  ASSERT_GE(shown.size(), 10u);
+  const double period = shown[2] - shown[1];  // the first frame is shown at once and starts the grid
+  EXPECT_GT(period, 1.0 / 250.0);
+  EXPECT_LT(period, 1.0 / 20.0);
+  for (std::size_t i = 2; i < shown.size(); ++i) EXPECT_NEAR(shown[i] - shown[i - 1], period, 1e-9) << "frame " << i;
 }
 
 class SavingTest : public ApplicationTest, public testing::WithParamInterface<int> {};
