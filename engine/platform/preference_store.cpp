@@ -195,6 +195,7 @@ bool PreferenceStore::Save() {
     problem = Describe(db, rc);
     // A failed COMMIT (busy, full disk) can leave the transaction open; it must not swallow the next Save().
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (IsDamage(rc) && !_rewriting) return SaveAnew(problem);
     log::Error("Preferences: could not save " + count + " changes to " + _file.string() + " (" + problem +
                "); they are kept for the next save");
     return false;
@@ -202,6 +203,28 @@ bool PreferenceStore::Save() {
   _pending.clear();
   PersistDataFile(_file);
   return true;
+}
+
+// A file that read well may still show damage only when written (a page the open's check does not reach): it is
+// kept aside like a file found damaged at start, and every value this store holds goes into a fresh one.
+bool PreferenceStore::SaveAnew(std::string_view problem) {
+  sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // the damaged bytes stay as found
+  _db.reset();
+  std::map<std::string, Value, std::less<>> held = _values;
+  std::string why;
+  if (!MoveDamagedFileAside(problem) || TryOpen(why) != OpenResult::Opened) {
+    _values = std::move(held);
+    _unread = true;  // as a store that could not be opened: the session runs on what it holds and writes nothing
+    log::Error("Preferences: " + _file.string() + " could not be made anew (" + why +
+               "); this session's changes will not be saved");
+    return false;
+  }
+  for (const auto& [key, value] : held) _pending.insert_or_assign(key, value);
+  _values = std::move(held);
+  _rewriting = true;
+  const bool saved = Save();
+  _rewriting = false;
+  return saved;
 }
 
 bool PreferenceStore::Open(std::string& problem) {

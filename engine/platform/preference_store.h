@@ -66,11 +66,13 @@ class PreferenceStore {
   OpenResult TryOpen(std::string& problem);       // problem: why it was not opened
   bool LoadRows(std::string& problem);            // every row the file holds, or nothing
   bool MoveDamagedFileAside(std::string_view problem);
+  bool SaveAnew(std::string_view problem);         // after a write found the file damaged: aside, then all rows anew
   void SetValue(std::string_view key, Value value);
 
   std::filesystem::path _file;                    // empty: in memory only
   std::unique_ptr<sqlite3, DbCloser> _db;         // the one handle; null when in memory or unread
   bool _unread = false;                           // see IsUnread()
+  bool _rewriting = false;                        // SaveAnew's own save: a second damage is not retried
   std::map<std::string, Value, std::less<>> _values;
   std::map<std::string, std::optional<Value>, std::less<>> _pending;  // nullopt: delete
 };

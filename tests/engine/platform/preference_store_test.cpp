@@ -260,6 +260,32 @@ TEST_P(DamagedPreferenceFileTest, IsKeptAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedPreferenceFileTest, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<DamageCase>& damage) { return damage.param.name; });
 
+// A file whose damage shows only when it is written (its check and its rows read well; the first insert finds a
+// page malformed): the save keeps the file aside and writes every value the store held into a fresh one.
+TEST_F(PreferenceStoreTest, AFileFoundDamagedOnlyWhenWrittenIsKeptAsideAndWrittenAnew) {
+  const std::filesystem::path fixture = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path()
+                                            .parent_path() / "fuzz/corpus/preference_db_fuzz/damaged_on_write.sqlite3";
+  if (!std::filesystem::exists(fixture)) GTEST_SKIP() << "the source tree is not readable here: " << fixture;
+  std::filesystem::copy_file(fixture, File());
+  log::Capture capture;
+  const std::map<std::string, Stored> read = {
+      {"CodeLength", 4}, {"TotalPlayed", 42}, {"LastGame", std::string(R"({"saveTurn":3})")}};
+  {
+    PreferenceStore store(File());
+    ASSERT_FALSE(store.IsUnread());
+    for (const auto& [key, value] : read) ASSERT_EQ(Read(store, key), value) << key << ": the fixture's rows read";
+    store.SetInt("after", 42);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(AnyLineContains(capture, log::Level::Warning, "is damaged"));
+  }
+  const std::vector<std::string> copies = DamagedCopies(_folder);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_GT(std::filesystem::file_size(_folder / copies[0]), 0u) << "the damaged file is kept for the player";
+  const PreferenceStore reopened(File());
+  EXPECT_EQ(Read(reopened, "after"), Stored(42));
+  for (const auto& [key, value] : read) EXPECT_EQ(Read(reopened, key), value) << key;
+}
+
 TEST_F(PreferenceStoreTest, UnreadableRowsAreSkippedWithAWarningAndKept) {
   {
     Sql sql(File());
