@@ -212,10 +212,8 @@ void Insert(std::vector<PixelRect>& rects, PixelRect box) {
   rects.push_back(box);
 }
 
-}  // namespace
-
-namespace {
 constexpr std::size_t kMostCasts = 8;  // texel rectangles whose shadows are found one by one
+
 }  // namespace
 
 std::vector<PixelRect> MergeRects(const std::vector<PixelRect>& boxes, std::size_t most) {

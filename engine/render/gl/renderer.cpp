@@ -33,6 +33,27 @@ bool UnionFits(const RedrawPlan& plan, const FrameState& now) {
   return plan.kind != RedrawPlan::Kind::kWhole && static_cast<double>(plan.pixels.Area()) <= most;
 }
 
+// Per item of the list, whether the shadow-map texels it covers meet `texels`: the casters a part of the map
+// is drawn again with.
+std::vector<char> CastersIn(const DrawList& list, const FrameState& now, const PixelRect& texels) {
+  const auto& items = list.Items();
+  std::vector<char> in(items.size(), 0);
+  if (!texels.IsEmpty())
+    for (std::size_t i = 0; i < items.size(); ++i)
+      in[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(texels));
+  return in;
+}
+
+// Per item of the list, whether the pixels its box covers meet `pixels`: the items a part of the view is drawn
+// again with.
+std::vector<char> ItemsOver(const DrawList& list, const FrameState& now, const PixelRect& pixels) {
+  const auto& items = list.Items();
+  std::vector<char> over(items.size(), 0);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(pixels));
+  return over;
+}
+
 const RenderSettings& DefaultSettings() {
   static const RenderSettings settings;
   return settings;
@@ -146,7 +167,7 @@ void Renderer::OnRender(Runtime& runtime) {
     const bool cached = _cacheEnabled && _cache->IsValid() && _cache->Area() == area;
     // Multisampled, the overlays blended over the kept (resolved) scene would differ in the last bit from
     // those blended over its samples; and a resolve may write the whole copy (Chromium's WebGL).
-    keepShown = _cacheEnabled && _samples == 0 && !(_building && _cacheEnabled) && _veil <= 0.0f;
+    keepShown = _cacheEnabled && _samples == 0 && !_building && _veil <= 0.0f;
     const bool fromShown = keepShown && overlaysStill && _shown->IsValid() && _shown->Area() == area;
     bool drawn = false;
     if (_building && _cacheEnabled) {
@@ -245,11 +266,8 @@ bool Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Cam
   }
   bool wholeMap = true;
   if (plan.kind == RedrawPlan::Kind::kPart) {
-    const auto& items = _drawList.Items();
-    std::vector<char> casters(items.size(), 0);
-    for (std::size_t i = 0; i < items.size(); ++i)
-      casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
-    wholeMap = !_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels, casters, _stats);
+    wholeMap = !_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels,
+                                        CastersIn(_drawList, now, plan.texels), _stats);
   }
   if (wholeMap) {
     _scene->UpdateShadows(_drawList, now.casters, _stats);
@@ -260,10 +278,7 @@ bool Renderer::DrawBand(const FrameState& now, const RedrawPlan& plan, const Cam
   _stats.redrawnPixels = 0;
   for (const PixelRect& pixels : {redo, band}) {
     if (pixels.IsEmpty()) continue;
-    const auto& items = _drawList.Items();
-    std::vector<char> over(items.size(), 0);
-    for (std::size_t i = 0; i < items.size(); ++i)
-      over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(pixels));
+    const std::vector<char> over = ItemsOver(_drawList, now, pixels);
     _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
     // The kept image around the band first: a resolve from a multisampled window may write the whole
     // copy, not only the rectangle asked for (Chromium's WebGL does), so the back buffer must hold all of it.
@@ -300,16 +315,11 @@ void Renderer::DrawVeil(const Camera& camera, float opacity) {
 bool Renderer::DrawPart(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                         const RenderSettings& settings, Vec4 area) {
   if (!UnionFits(plan, now)) return false;
-  const auto& items = _drawList.Items();
-  std::vector<char> casters(items.size(), 0);
-  if (!plan.texels.IsEmpty())
-    for (std::size_t i = 0; i < items.size(); ++i)
-      casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
-  if (!_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels, casters, _stats)) return false;
+  if (!_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels,
+                               CastersIn(_drawList, now, plan.texels), _stats))
+    return false;
   if (!plan.pixels.IsEmpty()) {
-    std::vector<char> over(items.size(), 0);
-    for (std::size_t i = 0; i < items.size(); ++i)
-      over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(plan.pixels));
+    const std::vector<char> over = ItemsOver(_drawList, now, plan.pixels);
     _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &plan.pixels, &over);
   }
   _cache->DrawAround(plan.pixels);
@@ -340,14 +350,10 @@ void Renderer::DrawOverlays(const PixelRect* clip) {
 
 bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                              const RenderSettings& settings, Vec4 area) {
-  const auto& items = _drawList.Items();
-  if (plan.kind == RedrawPlan::Kind::kPart) {
-    std::vector<char> casters(items.size(), 0);
-    if (!plan.texels.IsEmpty())
-      for (std::size_t i = 0; i < items.size(); ++i)
-        casters[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(plan.texels));
-    if (!_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels, casters, _stats)) return false;
-  }
+  if (plan.kind == RedrawPlan::Kind::kPart &&
+      !_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels,
+                               CastersIn(_drawList, now, plan.texels), _stats))
+    return false;
   // What changed now and what changed since the kept frame was taken, as a few rectangles that overlap none of
   // each other. The scene's kept image is not brought up to date in them: a copy out of the window's buffer
   // costs much on a software rasteriser, whatever its size (drawing the scene elsewhere than into the window's
@@ -357,12 +363,10 @@ bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, cons
   const std::vector<PixelRect> rects = MergeRects(boxes, RedrawPlan::kMostRects);
   _cache->Invalidate();
   _shown->Copy();
-  std::vector<char> over(items.size(), 0);
   long drawn = 0, changed = 0;
   PixelRect around;
   for (const PixelRect& pixels : rects) {
-    for (std::size_t i = 0; i < items.size(); ++i)
-      over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(pixels));
+    const std::vector<char> over = ItemsOver(_drawList, now, pixels);
     _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
     drawn += pixels.Area();
     around.Unite(pixels);
