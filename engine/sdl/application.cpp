@@ -83,6 +83,9 @@ void Application::Pace() {
   // Frames are shown on a grid of display periods, so that neither a sleep that ends late nor a frame that took
   // longer to draw than the one before pushes the next frame later too; a frame drawn after a rest, or one that
   // overran the grid by more than a period, is shown at once and starts the grid again.
+  // The frame is finished before the wait: a driver that draws when the frame is handed over (a software
+  // rasteriser does) would otherwise show it later by however long drawing it takes, which varies.
+  _renderer->FinishFrame();
   const double period = _pacer.GetOptions().period;
   const double now = Now();
   if (_nextPresent < now - 2.0 * period) {  // the first frame after a rest (or a long stall): shown at once

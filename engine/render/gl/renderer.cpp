@@ -389,6 +389,10 @@ bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, cons
   return true;
 }
 
+void Renderer::FinishFrame() const {
+  if (_ready) gl::Finish();
+}
+
 Image Renderer::ReadFramebuffer(int x, int y, int width, int height) const {
   ENGINE_ASSERT(_frameInBackBuffer,
                 "Renderer: read pixels after the render phase and before the window presents the frame "

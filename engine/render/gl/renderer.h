@@ -76,6 +76,8 @@ class Renderer : public RuntimeSystem {
   void OnSceneLoaded(Runtime& runtime, int index) override;  // starts the fade-in when asked for
 
   bool IsReady() const { return _ready; }  // GL loaded and the shaders built
+  // Waits until the frame drawn so far is complete (the driver may draw it only when it is shown otherwise).
+  void FinishFrame() const;
   // The framebuffer's size and the screen area inside it (x, y, width, height in framebuffer pixels).
   void SetSurface(int framebufferWidth, int framebufferHeight, Vec4 screenArea);
   Vec4 ScreenArea() const;                  // where screen space lies in the framebuffer
