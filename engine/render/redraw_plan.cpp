@@ -14,14 +14,6 @@ namespace engine {
 
 namespace {
 
-std::array<Vec3, 8> Corners(const MeshBounds& box) {
-  std::array<Vec3, 8> corners;
-  for (int i = 0; i < 8; ++i)
-    corners[static_cast<std::size_t>(i)] = {(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
-                                            (i & 4) ? box.max.z : box.min.z};
-  return corners;
-}
-
 // The whole pixels a span of real pixel coordinates touches, with one more on each side for rounding.
 PixelRect Covering(Vec2 low, Vec2 high) {
   return {static_cast<int>(std::floor(low.x)) - 1, static_cast<int>(std::floor(low.y)) - 1,
@@ -36,6 +28,23 @@ MeshBounds Intersection(const MeshBounds& a, const MeshBounds& b) {
 }
 
 }  // namespace
+
+BoxCorners CornersOf(const MeshBounds& box) {
+  BoxCorners corners;
+  for (int i = 0; i < 8; ++i)
+    corners[static_cast<std::size_t>(i)] = {(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                                            (i & 4) ? box.max.z : box.min.z};
+  return corners;
+}
+
+ItemHull HullOf(const MeshBounds& local, const Mat4& world) {
+  ItemHull hull;
+  if (local.IsEmpty()) return hull;
+  hull.corners = CornersOf(local);
+  for (Vec3& corner : hull.corners) corner = Vec3(world * Vec4(corner, 1.0f));
+  hull.empty = false;
+  return hull;
+}
 
 bool PixelRect::Overlaps(const PixelRect& other) const {
   return !IsEmpty() && !other.IsEmpty() && x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
@@ -65,8 +74,13 @@ PixelRect PixelRect::Expanded(int margin) const {
 
 PixelRect FrameState::ScreenRect(const MeshBounds& bounds) const {
   if (bounds.IsEmpty()) return {};
+  return ScreenRect(ItemHull{CornersOf(bounds), false});
+}
+
+PixelRect FrameState::ScreenRect(const ItemHull& hull) const {
+  if (hull.empty) return {};
   Vec2 low(1e30f), high(-1e30f);
-  for (const Vec3& corner : Corners(bounds)) {
+  for (const Vec3& corner : hull.corners) {
     const Vec4 clip = viewProjection * Vec4(corner, 1.0f);
     if (clip.w <= 1e-6f) return viewport;  // reaches behind the camera: assume it covers everything
     const Vec2 ndc = Vec2(clip) / clip.w;
@@ -82,9 +96,14 @@ PixelRect FrameState::ScreenRect(const MeshBounds& bounds) const {
 }
 
 PixelRect FrameState::TexelRect(const MeshBounds& bounds) const {
-  if (bounds.IsEmpty() || shadowMapSize <= 0) return {};
+  if (bounds.IsEmpty()) return {};
+  return TexelRect(ItemHull{CornersOf(bounds), false});
+}
+
+PixelRect FrameState::TexelRect(const ItemHull& hull) const {
+  if (hull.empty || shadowMapSize <= 0) return {};
   Vec2 low(1e30f), high(-1e30f);
-  for (const Vec3& corner : Corners(bounds)) {
+  for (const Vec3& corner : hull.corners) {
     const Vec4 clip = shadowViewProjection * Vec4(corner, 1.0f);
     const Vec2 ndc = glm::clamp(Vec2(clip) / clip.w, Vec2(-2.0f), Vec2(2.0f));
     low = glm::min(low, ndc);
@@ -116,7 +135,7 @@ PixelRect FrameState::ShadowFootprint(const PixelRect& texels) const {
   if (length <= 0.0f) return footprint;
 
   for (const ItemState& item : items) {
-    if (!item.receivesShadows || !TexelRect(item.bounds).Overlaps(read)) continue;
+    if (!item.receivesShadows || !TexelRect(item.hull).Overlaps(read)) continue;
     // Between two parallel planes the column is the hull of its two cross-sections: for each axis on
     // which the light does not run parallel, the column's part inside the box's slab lies in the box
     // around the eight points where the lines cross the slab's planes.
@@ -182,6 +201,7 @@ FrameState MakeFrameState(const DrawList& list, std::uint64_t settingDigest, con
       entry.shadow = cast.Value() | 1u;  // never 0, which means "casts none"
     }
     entry.bounds = item.bounds;
+    entry.hull = HullOf(item.mesh->Bounds(), item.world);
     entry.receivesShadows = item.receiveShadows && !item.transparent;
     state.items.push_back(entry);
   }
@@ -249,8 +269,8 @@ RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float who
   std::vector<PixelRect> boxes;
   std::vector<PixelRect> casts;  // per changed caster, the texels it covered and covers
   auto went = [&](const ItemState& item, const FrameState& frame) {
-    boxes.push_back(frame.ScreenRect(item.bounds));
-    if (item.shadow != 0) casts.push_back(frame.TexelRect(item.bounds));
+    boxes.push_back(frame.ScreenRect(item.hull));
+    if (item.shadow != 0) casts.push_back(frame.TexelRect(item.hull));
   };
   std::size_t a = 0, b = 0;
   while (a < before.items.size() || b < now.items.size()) {
@@ -266,15 +286,15 @@ RedrawPlan PlanRedraw(const FrameState& before, const FrameState& now, float who
       ++b;
     } else {  // in both
       if (old->look != fresh->look) {
-        PixelRect box = before.ScreenRect(old->bounds);
-        box.Unite(now.ScreenRect(fresh->bounds));
+        PixelRect box = before.ScreenRect(old->hull);
+        box.Unite(now.ScreenRect(fresh->hull));
         boxes.push_back(box);
         changed = true;
       }
       if (old->shadow != fresh->shadow) {
         PixelRect cast;
-        if (old->shadow != 0) cast = before.TexelRect(old->bounds);
-        if (fresh->shadow != 0) cast.Unite(now.TexelRect(fresh->bounds));
+        if (old->shadow != 0) cast = before.TexelRect(old->hull);
+        if (fresh->shadow != 0) cast.Unite(now.TexelRect(fresh->hull));
         casts.push_back(cast);
         changed = true;
       }

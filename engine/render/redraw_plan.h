@@ -5,7 +5,8 @@
 //   - Anything that touches every pixel (camera, key light, scene lighting, screen area, the shadow map's
 //     fit) makes the whole image change: FrameState::setting.
 //   - An item (one renderer) that appeared, went, moved, or changed mesh, material or switches dirties the
-//     pixels its box covers before and after.
+//     pixels its box covers before and after: its mesh's own box carried into the world (ItemHull), which for
+//     a turned or tipped item covers less than the world box around it.
 //   - A shadow caster that appeared, went or moved also dirties the shadow-map texels its box covers before
 //     and after, and every receiver pixel whose shadow look-up can reach those texels: the part of each
 //     receiver's box inside the column of world space that the light projects onto them (found per caster:
@@ -18,6 +19,7 @@
 // the shadow map for shadow rectangles.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,12 +44,24 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+// The eight corners of a box (bit 0 of the index: x at max, bit 1: y, bit 2: z).
+using BoxCorners = std::array<Vec3, 8>;
+BoxCorners CornersOf(const MeshBounds& box);
+// The corners of an item's own box (its mesh's) carried into the world: for a turned item a tighter hull
+// than the world box around them. Empty when the mesh is.
+struct ItemHull {
+  BoxCorners corners{};
+  bool empty = true;
+};
+ItemHull HullOf(const MeshBounds& local, const Mat4& world);
+
 // One drawn item as the comparison sees it.
 struct ItemState {
   std::uintptr_t key = 0;    // the renderer it came from
   std::uint64_t look = 0;    // digest of everything that shapes its pixels
   std::uint64_t shadow = 0;  // digest of what it puts into the shadow map (0: it casts none)
   MeshBounds bounds;         // world box
+  ItemHull hull;             // what it covers, tighter than `bounds` when turned
   bool receivesShadows = false;
 };
 
@@ -63,11 +77,13 @@ struct FrameState {
   int shadowMapSize = 0;            // texels along a side
   int shadowLookupMargin = 0;       // texels around a receiver's look-up point that its shadow reads
 
-  // The framebuffer pixels a world box covers, clipped to the viewport (all of it when the box reaches
+  // The framebuffer pixels a world box (or hull) covers, clipped to the viewport (all of it when it reaches
   // behind the camera).
   PixelRect ScreenRect(const MeshBounds& bounds) const;
-  // The shadow-map texels a world box covers, clipped to the map.
+  PixelRect ScreenRect(const ItemHull& hull) const;
+  // The shadow-map texels a world box (or hull) covers, clipped to the map.
   PixelRect TexelRect(const MeshBounds& bounds) const;
+  PixelRect TexelRect(const ItemHull& hull) const;
   // The framebuffer pixels of the receivers whose shadows read texels of `texels`.
   PixelRect ShadowFootprint(const PixelRect& texels) const;
 };

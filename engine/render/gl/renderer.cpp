@@ -40,7 +40,7 @@ std::vector<char> CastersIn(const DrawList& list, const FrameState& now, const P
   std::vector<char> in(items.size(), 0);
   if (!texels.IsEmpty())
     for (std::size_t i = 0; i < items.size(); ++i)
-      in[i] = static_cast<char>(now.TexelRect(items[i].bounds).Overlaps(texels));
+      in[i] = static_cast<char>(now.TexelRect(HullOf(items[i].mesh->Bounds(), items[i].world)).Overlaps(texels));
   return in;
 }
 
@@ -50,7 +50,7 @@ std::vector<char> ItemsOver(const DrawList& list, const FrameState& now, const P
   const auto& items = list.Items();
   std::vector<char> over(items.size(), 0);
   for (std::size_t i = 0; i < items.size(); ++i)
-    over[i] = static_cast<char>(now.ScreenRect(items[i].bounds).Overlaps(pixels));
+    over[i] = static_cast<char>(now.ScreenRect(HullOf(items[i].mesh->Bounds(), items[i].world)).Overlaps(pixels));
   return over;
 }
 

@@ -170,6 +170,37 @@ TEST_F(RedrawPlanTest, FarApartCastersRedrawTheirShadowsButNotTheBoardBetweenThe
   EXPECT_TRUE(Inside(At(between), plan.pixels)) << "the one rectangle around it all holds it";
 }
 
+TEST_F(RedrawPlanTest, ATurnedItemRedrawsWhatItsOwnBoxCoversNotTheWorldBoxAroundIt) {
+  // A long bar held up off the board, tipped away from the camera: the world box around it reaches from its
+  // near end to above its far end, so its corner near the camera and high up lies outside what the bar covers.
+  MeshRenderer& bar = Add("Bar", meshes::Box({0.2f, 3.0f, 0.2f}), {0.5f, 1.0f, -1.0f});
+  bar.Owner().SetRotation(AngleAxis(45.0f, {1, 0, 0}));
+  bar.castShadows = false;
+  FrameState before = State();
+  bar.Owner().Translate({0.05f, 0.0f, 0.0f});
+  RedrawPlan plan = PlanRedraw(before, State());
+  ASSERT_EQ(plan.kind, RedrawPlan::Kind::kPart);
+  const Mat4& world = bar.Owner().LocalToWorld();
+  for (const Vertex& vertex : bar.mesh->Vertices()) {
+    const Vec3 point = Vec3(world * Vec4(vertex.position, 1.0f));
+    EXPECT_TRUE(Inside(At(point), plan.pixels)) << point.x << ", " << point.y << ", " << point.z;
+  }
+  const MeshBounds box = bar.mesh->Bounds().Transformed(world);
+  EXPECT_FALSE(Inside(At({box.max.x, box.max.y, box.min.z}), plan.pixels)) << "the world box's near top corner";
+
+  // Lying along the light, casting: it covers a few texels of the shadow map, the world box around it many.
+  const Vec3 along = glm::normalize(kLightDirection);
+  const Vec3 axis = glm::cross(Vec3(0, 1, 0), along);
+  bar.Owner().SetRotation(AngleAxis(glm::degrees(std::acos(along.y)), glm::normalize(axis)));
+  bar.castShadows = true;
+  before = State();
+  bar.Owner().Translate({0.05f, 0.0f, 0.0f});
+  const FrameState now = State();
+  plan = PlanRedraw(before, now);
+  ASSERT_EQ(plan.kind, RedrawPlan::Kind::kPart);
+  EXPECT_LT(4 * plan.texels.Area(), now.TexelRect(bar.mesh->Bounds().Transformed(bar.Owner().LocalToWorld())).Area());
+}
+
 TEST_F(RedrawPlanTest, WhatCastsNoShadowRedrawsOnlyItself) {
   pin->castShadows = false;
   pin->Owner().SetPosition({1.0f, -2.0f, -1.0f});
