@@ -45,6 +45,7 @@ bool Application::Init() {
     Shutdown();
     return false;
   }
+  _renderer->SetBackBufferKept(_window->KeepsBackBuffer());
   UpdateLayout();
   FramePacer::Options pacing;
   pacing.maxStep = _options.maxFrameStep;
@@ -275,6 +276,8 @@ void Application::HandleEvent(const SDL_Event& event) {
       Resume(kBackground);
       return;
     case SDL_WINDOWEVENT:
+      // A window made and closed while ours was being chosen (engine/sdl/window.cpp) may still have news.
+      if (_window && event.window.windowID != _window->Id()) return;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           SavePreferences("quit");

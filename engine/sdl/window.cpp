@@ -9,12 +9,15 @@
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/sdl/context_attributes.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/sdl/kept_swap.h"
+#endif
 
 namespace engine::sdl {
 
 namespace {
 
-#ifndef __EMSCRIPTEN__  // the browser's multisampling is its own to choose
+#ifndef __EMSCRIPTEN__  // the browser chooses its own multisampling and how its swap leaves the buffer
 // Whether the current context's GL is drawn by the CPU.
 bool IsSoftwareRenderer() {
   using GetString = const unsigned char* (*)(unsigned int);
@@ -26,6 +29,37 @@ bool IsSoftwareRenderer() {
   for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
     if (renderer.find(software) != std::string::npos) return true;
   return false;
+}
+
+// Where the window's swap would lose the back buffer's image and a window alike in all else keeps it, the window
+// and its context are made again with that one's visual (a few milliseconds, once). On failure the first
+// window stays as it was made.
+void KeepBackBuffer(const char* title, Uint32 flags, const WindowOptions& options, SDL_Window*& handle,
+                    SDL_GLContext& context, bool& keeps) {
+  keeps = SwapKeepsBackBuffer();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (keeps || !driver || std::strcmp(driver, "x11") != 0) return;
+  const unsigned long visual = KeepingTwinVisual();
+  if (visual == 0) return;
+  SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+  SDL_Window* again =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");  // later windows choose their own
+  if (!again) return;
+  SDL_GLContext againContext = SDL_GL_CreateContext(again);
+  if (!againContext || !SwapKeepsBackBuffer()) {
+    if (againContext) SDL_GL_DeleteContext(againContext);
+    SDL_DestroyWindow(again);
+    SDL_GL_MakeCurrent(handle, context);
+    return;
+  }
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(handle);
+  SDL_GL_MakeCurrent(again, againContext);
+  handle = again;
+  context = againContext;
+  keeps = true;
+  log::Info("[Window] the swap keeps the back buffer: a frame may be drawn over the last one");
 }
 #endif
 
@@ -53,6 +87,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  const char* title = options.title.c_str();
   std::string problems;
   std::vector<ContextRequest> requests = ContextRequests(options.msaaSamples, options.desktopGlOnly);
 #ifndef __EMSCRIPTEN__
@@ -65,8 +100,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   for (const ContextRequest& request : requests) {
     ApplyContextAttributes(request);
     // A multisampled visual is chosen with the window, so each request makes its own window.
-    SDL_Window* handle = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* handle =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!handle) {
       problems += std::string(" window: ") + SDL_GetError() + ";";
       continue;
@@ -91,6 +126,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
       }
       log::Info("[Window] software renderer: drawing without multisampling");
     }
+#endif
+#ifndef __EMSCRIPTEN__
+    if (request.samples == 0) KeepBackBuffer(title, flags, options, handle, context, window->_keepsBackBuffer);
 #endif
     window->_window = handle;
     window->_context = context;

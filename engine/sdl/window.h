@@ -18,8 +18,8 @@ struct WindowOptions {
   int width = 540;  // window points; portrait like a phone
   int height = 960;
   bool resizable = true;
-  bool vsync = true;           // off for benchmarks
-  int msaaSamples = 4;         // asked for; the window does without when refused
+  bool vsync = true;    // off for benchmarks
+  int msaaSamples = 4;  // asked for; the window does without when refused
   // false: where GL is a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader), draw without
   // multisampling, which costs such a renderer about a third of every frame; GPUs keep it.
   bool msaaOnSoftware = true;
@@ -42,10 +42,13 @@ class Window {
   bool IsEs() const { return _es; }               // GL ES (false: desktop GL core)
   int Samples() const { return _samples; }        // multisampling granted
   bool IsOffscreen() const { return _offscreen; }
-  bool IsSoftware() const { return _software; }   // GL is drawn by the CPU
-  bool SetVsync(bool enabled);  // false when the driver refuses
+  bool IsSoftware() const { return _software; }  // GL is drawn by the CPU
+  // A swap leaves the back buffer holding the frame just shown (engine/sdl/kept_swap.h): looked for on
+  // single-sampled windows, where the renderer can then draw a frame over the last one.
+  bool KeepsBackBuffer() const { return _keepsBackBuffer; }
+  bool SetVsync(bool enabled);              // false when the driver refuses
   bool HasVsync() const { return _vsync; }  // swaps wait for the display
-  void Present();               // shows the frame drawn
+  void Present();                           // shows the frame drawn
 
  private:
   Window() = default;
@@ -56,6 +59,7 @@ class Window {
   bool _offscreen = false;
   bool _vsync = false;
   bool _software = false;
+  bool _keepsBackBuffer = false;
   bool _videoStarted = false;
 };
 

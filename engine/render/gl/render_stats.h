@@ -16,6 +16,7 @@ struct RenderStats {
   int overlayDrawCalls = 0;
   bool fromShown = false;  // the last frame as shown was reused, the overlays with it (engine/render/gl/renderer.h)
   int redrawnRects = 0;    // with fromShown: the rectangles in which the scene and the overlays were drawn again
+  bool overBackBuffer = false;  // drawn over the last frame the back buffer held (fromShown is set too)
 };
 
 }  // namespace engine

@@ -98,6 +98,11 @@ Vec4 Renderer::ScreenArea() const {
   return _screenArea;
 }
 
+void Renderer::SetBackBufferKept(bool kept) {
+  _backKept = kept;
+  _backHolds = false;
+}
+
 void Renderer::SetSceneCacheEnabled(bool enabled) {
   _cacheEnabled = enabled;
   if (_cache) _cache->Invalidate();
@@ -130,14 +135,20 @@ void Renderer::OnRender(Runtime& runtime) {
   gl::Disable(GL_SCISSOR_TEST);
   gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::DepthMask(GL_TRUE);
+  const glm::ivec2 framebuffer{FramebufferWidth(), FramebufferHeight()};
+  const bool backHolds = _backKept && _backHolds && _backSize == framebuffer;
+  _backHolds = false;
   const bool bars = area.x > 0.0f || area.y > 0.0f || area.z < static_cast<float>(FramebufferWidth()) ||
                     area.w < static_cast<float>(FramebufferHeight());
   const bool wholeScreen = camera && camera->rect == Vec4(0.0f, 0.0f, 1.0f, 1.0f);
-  if (bars || !wholeScreen) {
+  // Bars and the rest of the screen around a smaller view are cleared first (not when drawing over the
+  // frame the back buffer holds: they are as they were).
+  auto clearAround = [&] {
+    if (!bars && wholeScreen) return;
     gl::Viewport(0, 0, FramebufferWidth(), FramebufferHeight());
     gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  };
   // The overlays first, kept: whether they equal the last frame's decides how the frame is drawn.
   std::swap(_overlays, _lastOverlays);
   RecordOverlays(runtime);
@@ -169,23 +180,28 @@ void Renderer::OnRender(Runtime& runtime) {
     // those blended over its samples; and a resolve may write the whole copy (Chromium's WebGL).
     keepShown = _cacheEnabled && _samples == 0 && !_building && _veil <= 0.0f;
     const bool fromShown = keepShown && overlaysStill && _shown->IsValid() && _shown->Area() == area;
-    bool drawn = false;
-    if (_building && _cacheEnabled) {
-      drawn = DrawBand(now, plan, *camera, light, settings, area);
-    } else if (fromShown && plan.kind == RedrawPlan::Kind::kNothing && _shownBehind.empty()) {
-      _shown->Copy();
-      _stats.sceneFromCache = true;
-      _stats.fromShown = true;
-      drawn = overlaysDrawn = true;
-    } else if (fromShown && plan.kind != RedrawPlan::Kind::kWhole &&
-               DrawOverShown(now, plan, *camera, light, settings, area)) {
-      drawn = overlaysDrawn = true;
-    } else if (cached && plan.kind == RedrawPlan::Kind::kNothing) {
-      _cache->Draw();
-      _stats.sceneFromCache = true;
-      drawn = true;
-    } else if (cached && plan.kind == RedrawPlan::Kind::kPart) {
-      drawn = DrawPart(now, plan, *camera, light, settings, area);
+    bool drawn = keepShown && overlaysStill && backHolds && plan.kind != RedrawPlan::Kind::kWhole &&
+                 DrawOverBack(now, plan, *camera, light, settings, area);
+    overlaysDrawn = drawn;
+    if (!drawn) {
+      clearAround();
+      if (_building && _cacheEnabled) {
+        drawn = DrawBand(now, plan, *camera, light, settings, area);
+      } else if (fromShown && plan.kind == RedrawPlan::Kind::kNothing && _shownBehind.empty()) {
+        _shown->Copy();
+        _stats.sceneFromCache = true;
+        _stats.fromShown = true;
+        drawn = overlaysDrawn = true;
+      } else if (fromShown && plan.kind != RedrawPlan::Kind::kWhole &&
+                 DrawOverShown(now, plan, *camera, light, settings, area)) {
+        drawn = overlaysDrawn = true;
+      } else if (cached && plan.kind == RedrawPlan::Kind::kNothing) {
+        _cache->Draw();
+        _stats.sceneFromCache = true;
+        drawn = true;
+      } else if (cached && plan.kind == RedrawPlan::Kind::kPart) {
+        drawn = DrawPart(now, plan, *camera, light, settings, area);
+      }
     }
     if (!drawn) DrawWhole(now, plan, *camera, light, settings, area);
     keepShown = keepShown && plan.kind != RedrawPlan::Kind::kWhole;
@@ -195,6 +211,7 @@ void Renderer::OnRender(Runtime& runtime) {
     }
     _before = std::move(now);
   } else {
+    clearAround();
     _cache->Invalidate();
     _before = {};
     _building = false;
@@ -202,17 +219,19 @@ void Renderer::OnRender(Runtime& runtime) {
   if (!overlaysDrawn) {
     DrawOverlays();
     // The frame as shown is kept once it changed little from the one before, its overlays not at all (a UI
-    // or a scene that changes much every frame never pays for the copy).
-    const bool keep = keepShown && overlaysStill;
+    // or a scene that changes much every frame never pays for the copy); the back buffer keeps it itself.
+    const bool keep = keepShown && overlaysStill && !_backKept;
     if (!keep || !_shown->Capture(area, {FramebufferWidth(), FramebufferHeight()})) _shown->Invalidate();
     _shownBehind.clear();
   }
   // After the first frames, not before the first one: the start stays as quick as it can be.
   if (++_framesDrawn == 2) {
     if (_cacheEnabled) _cache->Warm({FramebufferWidth(), FramebufferHeight()});
-    if (_cacheEnabled && _samples == 0) _shown->Warm({FramebufferWidth(), FramebufferHeight()});
+    if (_cacheEnabled && _samples == 0 && !_backKept) _shown->Warm({FramebufferWidth(), FramebufferHeight()});
     _scene->Warm(settings.shadowMapSize);
   }
+  _backHolds = _backKept;  // whatever way it took, the back buffer holds the frame as drawn
+  _backSize = framebuffer;
   _drawList.Clear();  // keeps no mesh or material alive past its frame
 #ifndef NDEBUG
   gl::CheckErrors("the end of a frame");
@@ -348,12 +367,15 @@ void Renderer::DrawOverlays(const PixelRect* clip) {
   _stats.overlayDrawCalls += static_cast<int>(_canvas->DrawCalls());
 }
 
+bool Renderer::ShadowsFollowPart(const FrameState& now, const RedrawPlan& plan) {
+  return plan.kind != RedrawPlan::Kind::kPart ||
+         _scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels,
+                                 CastersIn(_drawList, now, plan.texels), _stats);
+}
+
 bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                              const RenderSettings& settings, Vec4 area) {
-  if (plan.kind == RedrawPlan::Kind::kPart &&
-      !_scene->UpdateShadowsIn(_drawList, _before.casters, now.casters, plan.texels,
-                               CastersIn(_drawList, now, plan.texels), _stats))
-    return false;
+  if (!ShadowsFollowPart(now, plan)) return false;
   // What changed now and what changed since the kept frame was taken, as a few rectangles that overlap none of
   // each other. The scene's kept image is not brought up to date in them: a copy out of the window's buffer
   // costs much on a software rasteriser, whatever its size (drawing the scene elsewhere than into the window's
@@ -391,6 +413,30 @@ bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, cons
 
 void Renderer::FinishFrame() const {
   if (_ready) gl::Finish();
+}
+
+bool Renderer::DrawOverBack(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                            const RenderSettings& settings, Vec4 area) {
+  if (!ShadowsFollowPart(now, plan)) return false;
+  // The kept images stop showing the frame as soon as any of it is drawn anew here.
+  if (plan.kind != RedrawPlan::Kind::kNothing) {
+    _cache->Invalidate();
+    _shown->Invalidate();
+  }
+  _shownBehind.clear();
+  long drawn = 0;
+  for (const PixelRect& pixels : plan.rects) {
+    const std::vector<char> over = ItemsOver(_drawList, now, pixels);
+    _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
+    drawn += pixels.Area();
+  }
+  for (const PixelRect& pixels : plan.rects) DrawOverlays(&pixels);
+  _stats.redrawnPixels = drawn;
+  _stats.sceneFromCache = plan.kind == RedrawPlan::Kind::kNothing;
+  _stats.fromShown = true;
+  _stats.overBackBuffer = true;
+  _stats.redrawnRects = static_cast<int>(plan.rects.size());
+  return true;
 }
 
 Image Renderer::ReadFramebuffer(int x, int y, int width, int height) const {

@@ -23,9 +23,13 @@
 //     overlays then draws the scene whole). RenderStats::fromShown tells such a frame. Only on a window of
 //     one sample per pixel (multisampled, overlays blended over a resolved image would differ from those
 //     blended over its samples), and not while a scene fades in.
+//   - Where the window's swap keeps the back buffer (SetBackBufferKept, engine/sdl/kept_swap.h), the frame
+//     last drawn is still there: under the same conditions a frame draws the scene and the overlays again
+//     in the plan's rectangles only, straight over it, with no copy taken or copied back (a frame in which
+//     nothing changed draws nothing). RenderStats::overBackBuffer tells such a frame.
 //   - A scene loaded while RenderSettings::fadeInSeconds is above 0 is first drawn into the kept image
-//     a band at a time (after the frame that builds it, an eighth of the view a frame, with whatever changes meanwhile), the view showing
-//     the camera's background colour; once the image is whole it fades in.
+//     a band at a time (after the frame that builds it, an eighth of the view a frame, with whatever changes
+//     meanwhile), the view showing the camera's background colour; once the image is whole it fades in.
 //   - The multisampling is the window's (engine/sdl/window.h asks for 4×, and does without if refused).
 //
 // [SECTION] Surface
@@ -71,8 +75,8 @@ class Renderer : public RuntimeSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  int Order() const override { return 100; }  // after systems that prepare the frame's view
-  void OnRender(Runtime& runtime) override;   // the frame, as above
+  int Order() const override { return 100; }                 // after systems that prepare the frame's view
+  void OnRender(Runtime& runtime) override;                  // the frame, as above
   void OnSceneLoaded(Runtime& runtime, int index) override;  // starts the fade-in when asked for
 
   bool IsReady() const { return _ready; }  // GL loaded and the shaders built
@@ -84,6 +88,9 @@ class Renderer : public RuntimeSystem {
   int FramebufferWidth() const;             // pixels of the whole framebuffer, bars included
   int FramebufferHeight() const;            // pixels of the whole framebuffer, bars included
   void SetSceneCacheEnabled(bool enabled);  // on by default; off draws every frame in full
+  // Whether the window's swap leaves the back buffer holding the frame just drawn (off by default).
+  void SetBackBufferKept(bool kept);
+  bool BackBufferKept() const { return _backKept; }
 
   Image ReadPixels() const;                                      // the whole framebuffer as last drawn (see above)
   Color ReadPixel(Vec2 screenPoint) const;                       // one pixel of the screen area, at a screen point
@@ -92,18 +99,24 @@ class Renderer : public RuntimeSystem {
 
   const RenderStats& Stats() const { return _stats; }  // what the last frame drew
   std::size_t GpuMeshCount() const;                    // meshes with GL buffers now
-  int Samples() const { return _samples; }            // the window's samples per pixel (0: single-sampled)
+  int Samples() const { return _samples; }             // the window's samples per pixel (0: single-sampled)
 
  private:
-  void RecordOverlays(Runtime& runtime);     // this frame's into _overlays
+  void RecordOverlays(Runtime& runtime);               // this frame's into _overlays
   void DrawOverlays(const PixelRect* clip = nullptr);  // _overlays, all or only inside `clip`
   // The whole view; its image kept when the frame changed little from the one before, else forgotten.
   void DrawWhole(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                  const RenderSettings& settings, Vec4 area);
+  // The shadow map brought up to date in part for a part plan (nothing to do otherwise); false: it cannot be.
+  bool ShadowsFollowPart(const FrameState& now, const RedrawPlan& plan);
   // The frame shown before, with the scene and the overlays drawn again in each of the plan's rectangles
   // (the scene's kept image is forgotten); false: it cannot be drawn so.
   bool DrawOverShown(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                      const RenderSettings& settings, Vec4 area);
+  // The plan's rectangles, scene and overlays, drawn over the frame the back buffer holds; false: the shadow
+  // map cannot follow in part, nothing is drawn.
+  bool DrawOverBack(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
+                    const RenderSettings& settings, Vec4 area);
   // A band of the new scene's first image into the kept image, the view left in the background colour;
   // false: no kept image can be made, the fade-in is dropped and the view is to be drawn whole.
   bool DrawBand(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
@@ -117,6 +130,9 @@ class Renderer : public RuntimeSystem {
   bool _ready = false;
   bool _frameInBackBuffer = false;
   bool _cacheEnabled = true;
+  bool _backKept = false;   // the swap keeps the back buffer
+  bool _backHolds = false;  // it holds the frame drawn last, at _backSize
+  glm::ivec2 _backSize{0};
   int _framebufferWidth = 0;  // 0: follow Screen
   int _framebufferHeight = 0;
   Vec4 _screenArea{0.0f};
@@ -125,7 +141,7 @@ class Renderer : public RuntimeSystem {
   bool _building = false;  // a new scene's first image is being drawn in bands
   int _builtTop = 0;       // rows below this (framebuffer pixels) of the kept image show the scene
   int _framesBuilding = 0;
-  float _veil = 0.0f;      // opacity of the background colour over the 3D image while it fades in
+  float _veil = 0.0f;  // opacity of the background colour over the 3D image while it fades in
   float _fadeSeconds = 0.0f;
   DrawList _drawList;
   RenderStats _stats;

@@ -317,9 +317,10 @@ void AddKeptUi(Runtime& runtime, const KeptUi& ui) {
   });
 }
 
-// The frame as shown, kept, with the scene and the overlays drawn again only in the rectangles where the pins
-// moved: each frame is the very frame drawn whole, over frames in which the UI changes (a colour, a scroll,
-// a texture's content) and the kept frame is made again.
+// The frame as shown, kept (by the swap where the window's keeps the back buffer, else as a copy), with the
+// scene and the overlays drawn again only in the rectangles where the pins moved: each frame is the very
+// frame drawn whole, over frames in which the UI changes (a colour, a scroll, a texture's content) and the
+// kept frame is made again.
 TEST_F(RendererTest, FramesDrawnOverTheLastShownAreTheFramesDrawnWhole) {
   ApplicationOptions options;
   options.window.msaaOnSoftware = false;  // as the game opens its window on a software rasteriser
@@ -332,24 +333,25 @@ TEST_F(RendererTest, FramesDrawnOverTheLastShownAreTheFramesDrawnWhole) {
     const char* what;
     bool pinsMove;
     std::function<void()> ui;  // nullptr: the UI stays
-    bool fromShown;            // drawn over the last frame shown
+    bool fromShown;            // drawn over the last frame shown, copied back
+    bool overBack;             // drawn over the last frame, where the back buffer keeps it
   };
   const std::vector<std::uint8_t> newGlyphs(16, 90);
   const Step steps[] = {
-      {"set in the corners", false, nullptr, false},
-      {"kept", false, nullptr, false},
-      {"the pins fall", true, nullptr, true},
-      {"they fall on", true, nullptr, true},
-      {"the card changes colour", true, [&] { ui.card = Color(1.0f, 0.7f, 0.7f, 0.6f); }, false},
-      {"the UI stayed: kept again", true, nullptr, false},
-      {"the pins fall over the new card", true, nullptr, true},
-      {"the list scrolls", true, [&] { ui.scroll = -25.0f; }, false},
-      {"kept again", true, nullptr, false},
-      {"the pins fall over the scrolled list", true, nullptr, true},
-      {"the texture's content changes", false, [&] { ui.glyphs->Update({0, 0, 4, 4}, newGlyphs); }, false},
-      {"nothing changed: kept again", false, nullptr, false},
-      {"nothing changes", false, nullptr, true},
-      {"the pins fall once more", true, nullptr, true},
+      {"set in the corners", false, nullptr, false, false},
+      {"kept", false, nullptr, false, true},
+      {"the pins fall", true, nullptr, true, true},
+      {"they fall on", true, nullptr, true, true},
+      {"the card changes colour", true, [&] { ui.card = Color(1.0f, 0.7f, 0.7f, 0.6f); }, false, false},
+      {"the UI stayed: kept again", true, nullptr, false, true},
+      {"the pins fall over the new card", true, nullptr, true, true},
+      {"the list scrolls", true, [&] { ui.scroll = -25.0f; }, false, false},
+      {"kept again", true, nullptr, false, true},
+      {"the pins fall over the scrolled list", true, nullptr, true, true},
+      {"the texture's content changes", false, [&] { ui.glyphs->Update({0, 0, 4, 4}, newGlyphs); }, false, false},
+      {"nothing changed: kept again", false, nullptr, false, true},
+      {"nothing changes", false, nullptr, true, true},
+      {"the pins fall once more", true, nullptr, true, true},
   };
   ASSERT_EQ(pins.size(), 5u);
   auto place = [&](int fallen) {
@@ -360,50 +362,63 @@ TEST_F(RendererTest, FramesDrawnOverTheLastShownAreTheFramesDrawnWhole) {
       pins[i]->Owner().SetRotation(EulerDegrees({0.0f, 0.0f, 7.0f * static_cast<float>(fallen)}));
     }
   };
-  // First with the kept images, then the same frames drawn whole.
-  std::vector<Image> kept;
   const KeptUi start;
-  for (const bool keep : {true, false}) {
-    GetRenderer().SetSceneCacheEnabled(keep);
+  auto play = [&](const std::function<void(std::size_t)>& check) {
     ui.card = start.card;
     ui.scroll = start.scroll;
     ui.glyphs->Update({0, 0, 4, 4}, start.glyphs->Pixels());
     int fallen = 0;
     for (std::size_t s = 0; s < std::size(steps); ++s) {
-      const Step& step = steps[s];
-      if (step.pinsMove) ++fallen;
+      if (steps[s].pinsMove) ++fallen;
       place(fallen);
-      if (step.ui) step.ui();
+      if (steps[s].ui) steps[s].ui();
       Frame();
+      check(s);
+    }
+  };
+  // With the kept images, the back buffer kept by the swap (where this window's is) and copied back; then the
+  // same frames drawn whole.
+  const bool backKept = app->GetWindow().KeepsBackBuffer();
+  std::vector<std::vector<Image>> kept;
+  for (const bool back : {true, false}) {
+    if (back && !backKept) continue;
+    GetRenderer().SetBackBufferKept(back);
+    kept.emplace_back();
+    play([&](std::size_t s) {
+      const Step& step = steps[s];
       const RenderStats& stats = GetRenderer().Stats();
-      if (keep) {
-        // A multisampled window (the browser's) keeps no frame as shown: every frame then takes the other paths.
-        const bool fromShown = step.fromShown && GetRenderer().Samples() == 0;
-        EXPECT_EQ(stats.fromShown, fromShown) << step.what;
-        if (fromShown) {
-          EXPECT_EQ(stats.redrawnRects, step.pinsMove ? 4 : 0) << step.what << ": the four corners apart";
-          EXPECT_LT(stats.redrawnPixels, 540L * 960L / 8) << step.what;
-        }
-        kept.push_back(GetRenderer().ReadPixels());
-        continue;
+      // A multisampled window (the browser's) keeps no frame as shown: every frame then takes the other paths.
+      const bool fromShown = (back ? step.overBack : step.fromShown) && GetRenderer().Samples() == 0;
+      EXPECT_EQ(stats.fromShown, fromShown) << step.what << (back ? ", back buffer kept" : "");
+      EXPECT_EQ(stats.overBackBuffer, fromShown && back) << step.what;
+      if (fromShown) {
+        EXPECT_EQ(stats.redrawnRects, step.pinsMove ? 4 : 0) << step.what << ": the four corners apart";
+        EXPECT_LT(stats.redrawnPixels, 540L * 960L / 8) << step.what;
       }
-      EXPECT_FALSE(stats.fromShown);
-      const Image whole = GetRenderer().ReadPixels();
-      ASSERT_EQ(whole.rgba.size(), kept[s].rgba.size());
+      kept.back().push_back(GetRenderer().ReadPixels());
+    });
+  }
+  GetRenderer().SetBackBufferKept(backKept);
+  GetRenderer().SetSceneCacheEnabled(false);
+  play([&](std::size_t s) {
+    EXPECT_FALSE(GetRenderer().Stats().fromShown);
+    const Image whole = GetRenderer().ReadPixels();
+    for (const std::vector<Image>& images : kept) {
+      ASSERT_EQ(whole.rgba.size(), images[s].rgba.size());
 #ifdef __EMSCRIPTEN__
       // WebGL over SwiftShader: pixels drawn in part differ from those drawn whole by one level in a few
       // pixels (pin edges), as the fade-in's bands do; a rectangle missed or drawn twice differs by far more.
       int largest = 0;
       for (std::size_t i = 0; i < whole.rgba.size(); ++i)
-        largest = std::max(largest, std::abs(static_cast<int>(whole.rgba[i]) - static_cast<int>(kept[s].rgba[i])));
-      EXPECT_LE(largest, 1) << step.what;
+        largest = std::max(largest, std::abs(static_cast<int>(whole.rgba[i]) - static_cast<int>(images[s].rgba[i])));
+      EXPECT_LE(largest, 1) << steps[s].what;
 #else
       std::size_t differing = 0;
-      for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != kept[s].rgba[i];
-      EXPECT_EQ(differing, 0u) << step.what;
+      for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != images[s].rgba[i];
+      EXPECT_EQ(differing, 0u) << steps[s].what;
 #endif
     }
-  }
+  });
   GetRenderer().SetSceneCacheEnabled(true);
 }
 

@@ -1,6 +1,7 @@
 // The application loop on a real window: the frame limit, pausing while minimised or in the background
 // (without touching the time scale, and without a giant step on return), saving the preferences at the
-// moments the player may leave, SDL's own event queue, the pillar-box, and the offscreen driver.
+// moments the player may leave, SDL's own event queue, the pillar-box, the offscreen driver, and a window
+// whose swap keeps the back buffer.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/screen.h"
@@ -35,11 +37,11 @@ class ApplicationTest : public testing::Test {
     event.type = type;
     SDL_PushEvent(&event);
   }
-  void PushWindowEvent(Uint8 what) {
+  void PushWindowEvent(Uint8 what, Uint32 window = 0) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = what;
-    event.window.windowID = app->GetWindow().Id();
+    event.window.windowID = window != 0 ? window : app->GetWindow().Id();
     SDL_PushEvent(&event);
   }
   std::unique_ptr<Application> app;
@@ -70,6 +72,44 @@ TEST_F(ApplicationTest, MinimisedItStopsSteppingAndComesBackWithAShortStep) {
   EXPECT_EQ(runtime.GetClock().FrameCount(), frames + 1);
   EXPECT_LT(runtime.GetClock().UnscaledDeltaTime(), 0.05f);  // the pause is not part of the step
   EXPECT_EQ(runtime.GetClock().TimeScale(), 1.0f);           // the game's time scale was left alone
+}
+
+TEST_F(ApplicationTest, NewsOfAnotherWindowNeitherPausesNorQuits) {
+  // As a window made and closed again while the game's was being chosen reports itself hidden and closed.
+  const Uint32 other = app->GetWindow().Id() + 1000;
+  for (const Uint8 what : {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_CLOSE})
+    PushWindowEvent(what, other);
+  EXPECT_TRUE(app->Tick());  // takes in every event waiting
+  EXPECT_FALSE(app->IsPaused());
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // the game's own still counts
+  app->Tick();
+  EXPECT_TRUE(app->IsPaused());
+}
+
+// Where the window says its swap keeps the back buffer (the renderer then draws frames over the last one), a
+// frame shown is still there after the swap.
+TEST_F(ApplicationTest, AWindowWhoseSwapKeepsTheBackBufferStillHoldsTheFrameShown) {
+  ApplicationOptions options;
+  options.window.msaaOnSoftware = false;  // as the game opens its window
+  app.reset();
+  ASSERT_TRUE(Open(options));
+  EXPECT_EQ(app->GetRenderer().BackBufferKept(), app->GetWindow().KeepsBackBuffer());
+  if (!app->GetWindow().KeepsBackBuffer()) GTEST_SKIP() << "this display's swap does not keep the back buffer";
+  const glm::ivec2 size = app->GetWindow().DrawableSize();
+  for (const Color color : {Color(1.0f, 0.0f, 0.0f), Color(0.0f, 1.0f, 0.0f), Color(0.2f, 0.4f, 0.8f)}) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ClearColor(color.r, color.g, color.b, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    app->Present();
+    for (const glm::ivec2 at : {glm::ivec2(0), size / 2, size - 1}) {
+      std::uint8_t pixel[4] = {};
+      gl::ReadPixels(at.x, at.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+      EXPECT_EQ(pixel[0], static_cast<std::uint8_t>(std::lround(color.r * 255.0f))) << at.x << ", " << at.y;
+      EXPECT_EQ(pixel[1], static_cast<std::uint8_t>(std::lround(color.g * 255.0f))) << at.x << ", " << at.y;
+      EXPECT_EQ(pixel[2], static_cast<std::uint8_t>(std::lround(color.b * 255.0f))) << at.x << ", " << at.y;
+    }
+  }
 }
 
 TEST_F(ApplicationTest, BackgroundPausesUntilForegroundAndAStallStepsAtMostTheLimit) {
