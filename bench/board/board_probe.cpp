@@ -1,7 +1,7 @@
 // The board scene in the game's own window, measured for compare.sh against bench/reference's program:
 //   load_max_ms  the longest frame from the menu's request to load the board through its first 60 frames
 //                (the menu torn down, the board built, its meshes uploaded, the rows copied), each finished
-//   frame_ms     mean frame of the board in mid-game (12 rows, 6 played) after the first ten, each finished
+//   frame_ms     mean frame of the board in mid-game (12 rows, 6 played, settled) after the first ten, each finished
 //   peak_rss_kib the process' peak resident memory
 // --dragging holds a palette pin and moves it every frame (its shadow is redrawn every frame).
 // --rest S: then leaves the board alone (5 s to settle, then S seconds) with the loop deciding when to draw:
@@ -138,6 +138,9 @@ int main(int argc, char** argv) {
     }
     keys->PlaceColor(2);
     keys->PlaceColor(6);
+    // The frames above ran far faster than anyone plays: the board's opening (the cover closing) and the last
+    // guess's pins and pegs play out before the pin is picked up.
+    for (const auto settle = Clock::now(); Ms(settle) < 2500.0;) frame();
 
     engine::Vec2 start{0.0f};
     engine::SceneObject& area = *GameFieldController::Instance()->ControlArea;
