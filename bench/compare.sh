@@ -10,7 +10,8 @@
 #   render  the renderer's demo board: start to first frame, frame at rest and dragged, peak memory
 #   frames  one table of it all: frames drawn and CPU at rest (the game with "Reduce motion" on, a still board),
 #           drag and menu frame p50/p95 against the reference's, the same at the display's 60 Hz pace, start to
-#           first frame, peak memory over a session. Frame times come from outside the programs (frame_log,
+#           first frame, peak memory over a session; the reference shown on the same 60 Hz grid for the paced
+#           rows (the steadiest any program's frames are on this display). Frame times come from outside the programs (frame_log,
 #           preloaded: the time of every frame shown), so an older build is measured alike: --build DIR.
 #           On 2 cores: taskset -c 0,1 bench/compare.sh frames
 # bench/<case>/compare.sh [build folder] [launches] runs one case.
@@ -267,6 +268,7 @@ frames_launches() {
   launch frames/menu "$times" "$self" --framed 10 "$menu" --frames 400
   launch frames/game-rest "$times" "$self" --at-rest 10 "$game"
   launch frames/board-rest "$times" "$board" --frames 20 --rest 10
+  launch frames/reference-paced "$times" "$self" --framed 10 "$reference" --frames 300 --paced
   launch frames/drag-paced "$times" env LAST=290 "$self" --framed 0 "$board" --frames 300 --dragging --paced
   launch frames/menu-paced "$times" "$self" --framed 10 "$menu" --frames 300 --paced
   launch frames/switch-paced "$times" env LAST=40 "$self" --framed 0 "$menu" --frames 60 --to-board --paced
@@ -282,6 +284,7 @@ frames_table() {
       -v pd50="$(median frames/drag-paced frame_p50_ms)" -v pd95="$(median frames/drag-paced frame_p95_ms)" \
       -v pm50="$(median frames/menu-paced frame_p50_ms)" -v pm95="$(median frames/menu-paced frame_p95_ms)" \
       -v ps95="$(median frames/switch-paced frame_p95_ms)" \
+      -v rp50="$(median frames/reference-paced frame_p50_ms)" -v rp95="$(median frames/reference-paced frame_p95_ms)" \
       -v gf="$(median frames/game-rest rest_frames)" -v gc="$(median frames/game-rest rest_cpu_pct)" \
       -v bf="$(or_dash frames/board-rest rest_frames)" -v bc="$(or_dash frames/board-rest rest_cpu_pct)" \
       -v rf="$(median frames/reference-first first_frame_ms)" -v mf="$(median frames/menu-first first_frame_ms)" \
@@ -301,9 +304,12 @@ frames_table() {
     printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "frame p95, a pin dragged (vsync off)", r95, d95, d95 / r95, "<= 1.5x", (d95 <= 1.5 * r95) ? "met" : "MISSED"
     printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "frame p50, menu (vsync off)", r50, m50, m50 / r50, "<= 1.2x", (m50 <= 1.2 * r50) ? "met" : "MISSED"
     printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "frame p95, menu (vsync off)", r95, m95, m95 / r95, "<= 1.2x", (m95 <= 1.2 * r95) ? "met" : "MISSED"
-    printf "%-46s %12s %6.2f/%5.2f %8s %12s %s\n", "paced 60 Hz, dragged: p50/p95 ms", "", pd50, pd95, "", "p95 <= 16.7", (pd95 <= 16.7) ? "met" : "MISSED"
-    printf "%-46s %12s %6.2f/%5.2f %8s %12s %s\n", "paced 60 Hz, menu: p50/p95 ms", "", pm50, pm95, "", "p95 <= 16.7", (pm95 <= 16.7) ? "met" : "MISSED"
-    printf "%-46s %12s %9.2f ms %8s %12s %s\n", "paced 60 Hz, menu -> board switch: p95", "", ps95, "", "<= 16.7", (ps95 <= 16.7) ? "met" : "MISSED"
+    # The reference column of the paced rows: the reference program shown on the same grid, which is as
+    # steady as this display lets any program's frames be.
+    rp = sprintf("%6.2f/%5.2f", rp50, rp95)
+    printf "%-46s %12s %6.2f/%5.2f %8s %12s %s\n", "paced 60 Hz, dragged: p50/p95 ms", rp, pd50, pd95, "", "p95 <= 16.7", (pd95 <= 16.7) ? "met" : "MISSED"
+    printf "%-46s %12s %6.2f/%5.2f %8s %12s %s\n", "paced 60 Hz, menu: p50/p95 ms", rp, pm50, pm95, "", "p95 <= 16.7", (pm95 <= 16.7) ? "met" : "MISSED"
+    printf "%-46s %9.2f ms %9.2f ms %8s %12s %s\n", "paced 60 Hz, menu -> board switch: p95", rp95, ps95, "", "<= 16.7", (ps95 <= 16.7) ? "met" : "MISSED"
     printf "%-46s %9.1f ms %9.1f ms %7.2fx %12s %s\n", "start to first menu frame", rf, mf, mf / rf, "<= 1.2x", (mf <= 1.2 * rf) ? "met" : "MISSED"
     printf "%-46s %8.1f MiB %8.1f MiB %+6.1f MiB %9s %s\n", "peak memory (a session: menu, board, drag)", rm / 1024, dm / 1024, (dm - rm) / 1024, "<= +20 MiB", (dm - rm <= 20 * 1024) ? "met" : "MISSED"
   }'

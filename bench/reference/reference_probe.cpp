@@ -4,7 +4,9 @@
 //   first_frame_ms  from --start-ns (the launch, CLOCK_REALTIME) to the first frame finished on screen
 //   frame_ms        mean of the frames after the first ten, each finished (swap + glFinish)
 //   peak_rss_kib    the process' peak resident memory
-// Usage: reference_probe [--frames N] [--start-ns T]
+// --paced: each frame finished, held until its point on a 60 Hz grid (sleeping to half a millisecond before it,
+// then yielding) and shown then: the steadiest a program can show frames where vsync is refused.
+// Usage: reference_probe [--frames N] [--start-ns T] [--paced]
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/sdl/context_attributes.h"
@@ -143,9 +146,12 @@ double NowNs() {
 int main(int argc, char** argv) {
   int frames = 600;
   double startNs = NowNs();
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--start-ns") == 0) startNs = std::atof(argv[i + 1]);
+  bool paced = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--paced") == 0) paced = true;
+    if (i + 1 >= argc) continue;
+    if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--start-ns") == 0) startNs = std::atof(argv[++i]);
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "no video: %s\n", SDL_GetError());
@@ -213,6 +219,7 @@ int main(int argc, char** argv) {
   double steadyMs = 0.0;
   int steadyFrames = 0;
   bool running = true;
+  std::chrono::steady_clock::time_point shownAt;
   for (int frame = 0; frame < frames && running; ++frame) {
     const auto begin = std::chrono::steady_clock::now();
     SDL_Event event;
@@ -229,6 +236,15 @@ int main(int argc, char** argv) {
     Uniform3f(color, 0.2f, 0.5f, 0.9f);
     BindVertexArray(post.vertexArray);
     DrawElements(GL_TRIANGLES, post.count, GL_UNSIGNED_SHORT, nullptr);
+    if (paced) {
+      Finish();
+      using Clock = std::chrono::steady_clock;
+      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+      shownAt = frame == 0 ? Clock::now() : shownAt + period;
+      const auto slack = std::chrono::microseconds(500);
+      if (shownAt - Clock::now() > slack) std::this_thread::sleep_for(shownAt - Clock::now() - slack);
+      while (Clock::now() < shownAt) std::this_thread::yield();
+    }
     SDL_GL_SwapWindow(window);
     Finish();
     if (frame == 0) firstFrameMs = (NowNs() - startNs) / 1e6;
