@@ -156,6 +156,7 @@ void Renderer::OnRender(Runtime& runtime) {
   _overlaysRecorded = true;
   bool overlaysDrawn = false;
   bool keepShown = false;  // the frame may be kept as shown: it is made of nothing but the scene and the overlays
+  bool clean = false;      // the frame shows the scene as it is, no veil over it and no band left to draw
   if (camera) {
     _scene->FitShadows(_drawList, light, settings);
     const Vec4 rect = camera->PixelRect();
@@ -179,6 +180,7 @@ void Renderer::OnRender(Runtime& runtime) {
     // Multisampled, the overlays blended over the kept (resolved) scene would differ in the last bit from
     // those blended over its samples; and a resolve may write the whole copy (Chromium's WebGL).
     keepShown = _cacheEnabled && _samples == 0 && !_building && _veil <= 0.0f;
+    clean = keepShown;
     const bool fromShown = keepShown && overlaysStill && _shown->IsValid() && _shown->Area() == area;
     bool drawn = keepShown && overlaysStill && backHolds && plan.kind != RedrawPlan::Kind::kWhole &&
                  DrawOverBack(now, plan, *camera, light, settings, area);
@@ -230,7 +232,9 @@ void Renderer::OnRender(Runtime& runtime) {
     if (_cacheEnabled && _samples == 0 && !_backKept) _shown->Warm({FramebufferWidth(), FramebufferHeight()});
     _scene->Warm(settings.shadowMapSize);
   }
-  _backHolds = _backKept;  // whatever way it took, the back buffer holds the frame as drawn
+  // Whatever way it took, the back buffer holds the frame as drawn; a frame under a veil is no frame to draw
+  // the next one over.
+  _backHolds = _backKept && clean;
   _backSize = framebuffer;
   _drawList.Clear();  // keeps no mesh or material alive past its frame
 #ifndef NDEBUG

@@ -425,47 +425,57 @@ TEST_F(RendererTest, FramesDrawnOverTheLastShownAreTheFramesDrawnWhole) {
 // A scene that fades in: its image is drawn a band at a time under the background colour, no frame
 // drawing all of it, while a pin keeps moving; then it shows, and what shows is the image drawn whole.
 TEST_F(RendererTest, AFadingInSceneIsDrawnInBandsAndThenShowsTheWholeImage) {
-  GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.1f;
-  Show(
-      [](Runtime& runtime) {
-        BuildThirtyPins(runtime);
-        Camera::Main()->backgroundColor = Color(0.2f, 0.4f, 0.6f);
-      },
-      1);
-  SceneObject& moving = *GetRuntime().FindObject("First");
-  const Vec3 head(0.5f, kHeadY, 0.0f);  // a pin that stays, near the middle of the view
-  EXPECT_LT(std::abs(PixelAt(head).b - 0.6f), 0.02f) << "the first frame shows the background";
-  int frames = 1;
-  bool hidden = true;
-  while (hidden && frames < 40) {
-    moving.Translate({0.05f, 0.0f, 0.0f});
-    Frame();
-    ++frames;
-    const Color seen = PixelAt(head);
-    hidden = std::abs(seen.r - 0.2f) + std::abs(seen.g - 0.4f) + std::abs(seen.b - 0.6f) < 0.03f;
-    if (hidden) {
-      EXPECT_LT(GetRenderer().Stats().redrawnPixels, 540L * 960L / 4) << "frame " << frames;
+  // On the fixture's window, then on one opened as the game opens it (single-sampled on a software
+  // rasteriser, where the frames after the fade are drawn over the last one).
+  for (const bool gameWindow : {false, true}) {
+    SCOPED_TRACE(gameWindow ? "the game's window" : "the fixture's window");
+    if (gameWindow) {
+      ApplicationOptions options;
+      options.window.msaaOnSoftware = false;
+      ASSERT_TRUE(Open(options));
     }
+    GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.1f;
+    Show(
+        [](Runtime& runtime) {
+          BuildThirtyPins(runtime);
+          Camera::Main()->backgroundColor = Color(0.2f, 0.4f, 0.6f);
+        },
+        1);
+    SceneObject& moving = *GetRuntime().FindObject("First");
+    const Vec3 head(0.5f, kHeadY, 0.0f);  // a pin that stays, near the middle of the view
+    EXPECT_LT(std::abs(PixelAt(head).b - 0.6f), 0.02f) << "the first frame shows the background";
+    int frames = 1;
+    bool hidden = true;
+    while (hidden && frames < 40) {
+      moving.Translate({0.05f, 0.0f, 0.0f});
+      Frame();
+      ++frames;
+      const Color seen = PixelAt(head);
+      hidden = std::abs(seen.r - 0.2f) + std::abs(seen.g - 0.4f) + std::abs(seen.b - 0.6f) < 0.03f;
+      if (hidden) {
+        EXPECT_LT(GetRenderer().Stats().redrawnPixels, 540L * 960L / 4) << "frame " << frames;
+      }
+    }
+    EXPECT_FALSE(hidden) << "the scene never showed";
+    EXPECT_GT(frames, 3) << "drawn in bands over several frames";
+    for (int i = 0; i < 10; ++i) Frame();  // the fade (0.1 s) is over
+    const Image shown = GetRenderer().ReadPixels();
+    GetRenderer().SetSceneCacheEnabled(false);
+    Frame();
+    const Image whole = GetRenderer().ReadPixels();
+  #ifdef __EMSCRIPTEN__
+    // WebGL over SwiftShader: an image made of bands differs from the one drawn whole by one level in a few
+    // pixels (pin edges); a band lost or misplaced differs by far more.
+    ASSERT_EQ(shown.rgba.size(), whole.rgba.size());
+    int largest = 0;
+    for (std::size_t i = 0; i < shown.rgba.size(); ++i)
+      largest = std::max(largest, std::abs(static_cast<int>(shown.rgba[i]) - static_cast<int>(whole.rgba[i])));
+    EXPECT_LE(largest, 1);
+  #else
+    EXPECT_EQ(shown.rgba, whole.rgba);
+  #endif
+    GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.0f;
   }
-  EXPECT_FALSE(hidden) << "the scene never showed";
-  EXPECT_GT(frames, 3) << "drawn in bands over several frames";
-  for (int i = 0; i < 10; ++i) Frame();  // the fade (0.1 s) is over
-  const Image shown = GetRenderer().ReadPixels();
-  GetRenderer().SetSceneCacheEnabled(false);
-  Frame();
-  const Image whole = GetRenderer().ReadPixels();
-#ifdef __EMSCRIPTEN__
-  // WebGL over SwiftShader: an image made of bands differs from the one drawn whole by one level in a few
-  // pixels (pin edges); a band lost or misplaced differs by far more.
-  ASSERT_EQ(shown.rgba.size(), whole.rgba.size());
-  int largest = 0;
-  for (std::size_t i = 0; i < shown.rgba.size(); ++i)
-    largest = std::max(largest, std::abs(static_cast<int>(shown.rgba[i]) - static_cast<int>(whole.rgba[i])));
-  EXPECT_LE(largest, 1);
-#else
-  EXPECT_EQ(shown.rgba, whole.rgba);
-#endif
-  GetRuntime().GetSystem<RenderSettings>().fadeInSeconds = 0.0f;
 }
 
 // A scene loaded in the place of another whose shadows fall on the same ground, while a caster of the new one

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@ constexpr int kWidth = 540, kHeight = 960;
 struct BoardCase {
   int codeLength = 5, colours = 8, rows = 12;
   int width = kWidth, height = kHeight;
+  bool gameWindow = false;  // the window as the game opens it (single-sampled on a software rasteriser)
   std::string Name() const {
     std::string name =
         "board_" + std::to_string(codeLength) + "x" + std::to_string(colours) + "x" + std::to_string(rows);
@@ -91,6 +93,7 @@ class BoardRenderedTest : public ::testing::Test {
     options.window.vsync = false;
     options.window.width = board.width;
     options.window.height = board.height;
+    if (board.gameWindow) options.window.msaaOnSoftware = false;
     app = std::make_unique<engine::Application>(options);
     if (!app->Init()) return false;
     engine::Runtime& runtime = app->GetRuntime();
@@ -120,6 +123,7 @@ class BoardRenderedTest : public ::testing::Test {
       if (stepped) app->Present();
       app->Step(1.0 / 60.0);
       stepped = true;
+      if (afterFrame) afterFrame();
     }
   }
   void Press(engine::Key key) {
@@ -228,6 +232,7 @@ class BoardRenderedTest : public ::testing::Test {
   std::unique_ptr<engine::Application> app;
   bool stepped = false;
   std::vector<std::int32_t> drawnCode;  // replaces the drawn code at the next Launch when given
+  std::function<void()> afterFrame;     // called after every frame Frames() steps, the frame not yet shown
 };
 
 TEST_F(BoardRenderedTest, PaletteHeadsAsLitStayApartAndTheShotsShowEveryVision) {
@@ -288,6 +293,47 @@ TEST_F(BoardRenderedTest, WithSymbolsOnThePaletteHeadsDifferPairwiseInGreyscale)
 
 // The end of a game: the message card covers the control area, and nothing of the board (the finish key, the
 // sockets) shows through it beside the text.
+// On the window the game opens, frames are drawn over the last one in part (where the swap keeps the back
+// buffer) or over a kept copy of it: every few frames of play, through the fade-in, the cover closing, guesses
+// typed and laid with their pegs and a pin dragged and dropped, what shows is what the frame drawn whole shows.
+TEST_F(BoardRenderedTest, OnTheGamesWindowPlayShowsWhatTheFrameDrawnWholeShows) {
+  int frames = 0, inPart = 0, checks = 0;
+  afterFrame = [&] {
+    const engine::RenderStats& stats = app->GetRenderer().Stats();
+    inPart += stats.fromShown && stats.redrawnPixels > 0;
+    // Every seventh frame once the board has faded in (turning the kept images off ends a fade).
+    if (++frames % 7 != 0 || frames < 30) return;
+    engine::Renderer& renderer = app->GetRenderer();
+    const engine::Image shown = renderer.ReadPixels();
+    renderer.SetSceneCacheEnabled(false);
+    renderer.OnRender(app->GetRuntime());  // the same scene drawn again, whole
+    const engine::Image whole = renderer.ReadPixels();
+    renderer.SetSceneCacheEnabled(true);
+    ASSERT_EQ(shown.rgba.size(), whole.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shown.rgba.size(); i += 4)
+      differing += shown.rgba[i] != whole.rgba[i] || shown.rgba[i + 1] != whole.rgba[i + 1] ||
+                   shown.rgba[i + 2] != whole.rgba[i + 2];
+    EXPECT_EQ(differing, 0u) << "frame " << frames;
+    ++checks;
+  };
+  BoardCase board;
+  board.gameWindow = true;
+  if (!Launch(false, board)) GTEST_SKIP() << "no display";
+  const Vec2 from = ScreenOf(PalettePin(4).Position());
+  Mouse(SDL_MOUSEBUTTONDOWN, from);
+  for (int step = 1; step <= 30; ++step)
+    Mouse(SDL_MOUSEMOTION,
+          from + Vec2(40.0f * std::sin(0.2f * static_cast<float>(step)), 5.0f * static_cast<float>(step)));
+  Mouse(SDL_MOUSEBUTTONUP, from + Vec2(0.0f, 150.0f));
+  Frames(60);
+  afterFrame = nullptr;
+  EXPECT_GT(checks, 30);
+  if (app->GetRenderer().Samples() == 0) {
+    EXPECT_GT(inPart, checks) << "the frames checked are mostly frames drawn in part";
+  }
+}
+
 TEST_F(BoardRenderedTest, TheEndCardIsOpaqueWhereItsTextSits) {
   if (!Launch(false, {.codeLength = 1, .rows = 4})) GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
   // Launch played two one-pin guesses and placed a third; four rows end the game whatever the code.
