@@ -310,11 +310,20 @@ TEST_F(BoardRenderedTest, OnTheGamesWindowPlayShowsWhatTheFrameDrawnWholeShows) 
     const engine::Image whole = renderer.ReadPixels();
     renderer.SetSceneCacheEnabled(true);
     ASSERT_EQ(shown.rgba.size(), whole.rgba.size());
+#ifdef __EMSCRIPTEN__
+    // WebGL over SwiftShader: pixels drawn in part differ from those drawn whole by one level in a few pixels
+    // (edges), as the renderer's own tests allow; a region left stale differs by far more.
+    int largest = 0;
+    for (std::size_t i = 0; i < shown.rgba.size(); ++i)
+      largest = std::max(largest, std::abs(static_cast<int>(shown.rgba[i]) - static_cast<int>(whole.rgba[i])));
+    EXPECT_LE(largest, 1) << "frame " << frames;
+#else
     std::size_t differing = 0;
     for (std::size_t i = 0; i < shown.rgba.size(); i += 4)
       differing += shown.rgba[i] != whole.rgba[i] || shown.rgba[i + 1] != whole.rgba[i + 1] ||
                    shown.rgba[i + 2] != whole.rgba[i + 2];
     EXPECT_EQ(differing, 0u) << "frame " << frames;
+#endif
     ++checks;
   };
   BoardCase board;
