@@ -305,7 +305,7 @@ frames_table() {
     printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "frame p50, menu (vsync off)", r50, m50, m50 / r50, "<= 1.2x", (m50 <= 1.2 * r50) ? "met" : "MISSED"
     printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "frame p95, menu (vsync off)", r95, m95, m95 / r95, "<= 1.2x", (m95 <= 1.2 * r95) ? "met" : "MISSED"
     # The reference column of the paced rows: the reference program shown on the same grid, which is as
-    # steady as this display lets any program's frames be.
+    # steady as this display lets the frames of any program be.
     rp = sprintf("%6.2f/%5.2f", rp50, rp95)
     printf "%-46s %12s %6.2f/%5.2f %8s %12s %s\n", "paced 60 Hz, dragged: p50/p95 ms", rp, pd50, pd95, "", "p95 <= 16.7", (pd95 <= 16.7) ? "met" : "MISSED"
     printf "%-46s %12s %6.2f/%5.2f %8s %12s %s\n", "paced 60 Hz, menu: p50/p95 ms", rp, pm50, pm95, "", "p95 <= 16.7", (pm95 <= 16.7) ? "met" : "MISSED"
