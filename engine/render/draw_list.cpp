@@ -29,6 +29,23 @@ void Runs(const std::vector<std::size_t>& order, SameBatch same, std::vector<Dra
 
 }  // namespace
 
+BoxCorners CornersOf(const MeshBounds& box) {
+  BoxCorners corners;
+  for (int i = 0; i < 8; ++i)
+    corners[static_cast<std::size_t>(i)] = {(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                                            (i & 4) ? box.max.z : box.min.z};
+  return corners;
+}
+
+ItemHull HullOf(const MeshBounds& local, const Mat4& world) {
+  ItemHull hull;
+  if (local.IsEmpty()) return hull;
+  hull.corners = CornersOf(local);
+  for (Vec3& corner : hull.corners) corner = Vec3(world * Vec4(corner, 1.0f));
+  hull.empty = false;
+  return hull;
+}
+
 void DrawList::Clear() {
   _items.clear();
   _viewOrder.clear();
@@ -40,6 +57,7 @@ void DrawList::Clear() {
 void DrawList::Add(DrawItem item) {
   if (!item.mesh || item.mesh->IsEmpty() || !item.material) return;
   item.transparent = item.material->IsTransparent();
+  item.hull = HullOf(item.mesh->Bounds(), item.world);
   _items.push_back(std::move(item));
 }
 
@@ -48,8 +66,15 @@ void DrawList::Gather(const Runtime& runtime) {
   for (MeshRenderer* renderer : runtime.FindObjectsOfType<MeshRenderer>()) {
     if (!renderer->IsActiveAndEnabled() || !renderer->mesh || !renderer->sharedMaterial) continue;
     const Mat4& world = renderer->Owner().LocalToWorld();
-    Add({renderer->mesh, renderer->sharedMaterial, world, renderer->mesh->Bounds().Transformed(world),
-         renderer->castShadows, renderer->receiveShadows, false, reinterpret_cast<std::uintptr_t>(renderer)});
+    Add({renderer->mesh,
+         renderer->sharedMaterial,
+         world,
+         renderer->mesh->Bounds().Transformed(world),
+         renderer->castShadows,
+         renderer->receiveShadows,
+         false,
+         reinterpret_cast<std::uintptr_t>(renderer),
+         {}});
   }
 }
 

@@ -4,6 +4,7 @@
 // transparent ones from back to front. The GL renderer (engine/render/gl/renderer.h) draws what it lists.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,17 @@ namespace engine {
 
 class Runtime;
 
+// The eight corners of a box (bit 0 of the index: x at max, bit 1: y, bit 2: z).
+using BoxCorners = std::array<Vec3, 8>;
+BoxCorners CornersOf(const MeshBounds& box);
+// The corners of an item's own box (its mesh's) carried into the world: for a turned item a tighter hull
+// than the world box around them. Empty when the mesh is.
+struct ItemHull {
+  BoxCorners corners{};
+  bool empty = true;
+};
+ItemHull HullOf(const MeshBounds& local, const Mat4& world);
+
 struct DrawItem {
   MeshRef mesh;
   MaterialRef material;
@@ -25,6 +37,7 @@ struct DrawItem {
   bool receiveShadows = true;
   bool transparent = false;
   std::uintptr_t key = 0;  // the renderer it came from (0: added by hand), to match it up frame to frame
+  ItemHull hull;           // what it covers, tighter than `bounds` when turned; DrawList::Add sets it
 };
 
 // A run of items drawn with one call: same mesh, same material, same shadow switch.

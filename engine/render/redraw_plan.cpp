@@ -29,23 +29,6 @@ MeshBounds Intersection(const MeshBounds& a, const MeshBounds& b) {
 
 }  // namespace
 
-BoxCorners CornersOf(const MeshBounds& box) {
-  BoxCorners corners;
-  for (int i = 0; i < 8; ++i)
-    corners[static_cast<std::size_t>(i)] = {(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
-                                            (i & 4) ? box.max.z : box.min.z};
-  return corners;
-}
-
-ItemHull HullOf(const MeshBounds& local, const Mat4& world) {
-  ItemHull hull;
-  if (local.IsEmpty()) return hull;
-  hull.corners = CornersOf(local);
-  for (Vec3& corner : hull.corners) corner = Vec3(world * Vec4(corner, 1.0f));
-  hull.empty = false;
-  return hull;
-}
-
 bool PixelRect::Overlaps(const PixelRect& other) const {
   return !IsEmpty() && !other.IsEmpty() && x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
 }
@@ -201,7 +184,7 @@ FrameState MakeFrameState(const DrawList& list, std::uint64_t settingDigest, con
       entry.shadow = cast.Value() | 1u;  // never 0, which means "casts none"
     }
     entry.bounds = item.bounds;
-    entry.hull = HullOf(item.mesh->Bounds(), item.world);
+    entry.hull = item.hull;
     entry.receivesShadows = item.receiveShadows && !item.transparent;
     state.items.push_back(entry);
   }

@@ -19,7 +19,6 @@
 // the shadow map for shadow rectangles.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,17 +42,6 @@ struct PixelRect {
   PixelRect Expanded(int margin) const;  // an empty rectangle stays empty
   bool operator==(const PixelRect&) const = default;
 };
-
-// The eight corners of a box (bit 0 of the index: x at max, bit 1: y, bit 2: z).
-using BoxCorners = std::array<Vec3, 8>;
-BoxCorners CornersOf(const MeshBounds& box);
-// The corners of an item's own box (its mesh's) carried into the world: for a turned item a tighter hull
-// than the world box around them. Empty when the mesh is.
-struct ItemHull {
-  BoxCorners corners{};
-  bool empty = true;
-};
-ItemHull HullOf(const MeshBounds& local, const Mat4& world);
 
 // One drawn item as the comparison sees it.
 struct ItemState {

@@ -40,7 +40,7 @@ std::vector<char> CastersIn(const DrawList& list, const FrameState& now, const P
   std::vector<char> in(items.size(), 0);
   if (!texels.IsEmpty())
     for (std::size_t i = 0; i < items.size(); ++i)
-      in[i] = static_cast<char>(now.TexelRect(HullOf(items[i].mesh->Bounds(), items[i].world)).Overlaps(texels));
+      in[i] = static_cast<char>(now.TexelRect(items[i].hull).Overlaps(texels));
   return in;
 }
 
@@ -50,7 +50,7 @@ std::vector<char> ItemsOver(const DrawList& list, const FrameState& now, const P
   const auto& items = list.Items();
   std::vector<char> over(items.size(), 0);
   for (std::size_t i = 0; i < items.size(); ++i)
-    over[i] = static_cast<char>(now.ScreenRect(HullOf(items[i].mesh->Bounds(), items[i].world)).Overlaps(pixels));
+    over[i] = static_cast<char>(now.ScreenRect(items[i].hull).Overlaps(pixels));
   return over;
 }
 
@@ -389,15 +389,10 @@ bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, cons
   const std::vector<PixelRect> rects = MergeRects(boxes, RedrawPlan::kMostRects);
   _cache->Invalidate();
   _shown->Copy();
-  long drawn = 0, changed = 0;
+  const long drawn = DrawAgainIn(rects, now, plan, camera, light, settings, area);
+  long changed = 0;
   PixelRect around;
-  for (const PixelRect& pixels : rects) {
-    const std::vector<char> over = ItemsOver(_drawList, now, pixels);
-    _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
-    drawn += pixels.Area();
-    around.Unite(pixels);
-  }
-  for (const PixelRect& pixels : rects) DrawOverlays(&pixels);
+  for (const PixelRect& pixels : rects) around.Unite(pixels);
   for (const PixelRect& pixels : plan.rects) changed += pixels.Area();
   // The kept frame is brought up to date once what is drawn again over it has grown half as large again as
   // what changed (at once when nothing changed): the window's buffer holds the whole frame, so one copy
@@ -408,10 +403,6 @@ bool Renderer::DrawOverShown(const FrameState& now, const RedrawPlan& plan, cons
   } else {
     _shownBehind = rects;
   }
-  _stats.redrawnPixels = drawn;
-  _stats.sceneFromCache = plan.kind == RedrawPlan::Kind::kNothing;
-  _stats.fromShown = true;
-  _stats.redrawnRects = static_cast<int>(rects.size());
   return true;
 }
 
@@ -428,19 +419,25 @@ bool Renderer::DrawOverBack(const FrameState& now, const RedrawPlan& plan, const
     _shown->Invalidate();
   }
   _shownBehind.clear();
+  DrawAgainIn(plan.rects, now, plan, camera, light, settings, area);
+  _stats.overBackBuffer = true;
+  return true;
+}
+
+long Renderer::DrawAgainIn(const std::vector<PixelRect>& rects, const FrameState& now, const RedrawPlan& plan,
+                           const Camera& camera, const Light* light, const RenderSettings& settings, Vec4 area) {
   long drawn = 0;
-  for (const PixelRect& pixels : plan.rects) {
+  for (const PixelRect& pixels : rects) {
     const std::vector<char> over = ItemsOver(_drawList, now, pixels);
     _scene->DrawCamera(_drawList, camera, light, settings, area, _stats, &pixels, &over);
     drawn += pixels.Area();
   }
-  for (const PixelRect& pixels : plan.rects) DrawOverlays(&pixels);
+  for (const PixelRect& pixels : rects) DrawOverlays(&pixels);
   _stats.redrawnPixels = drawn;
   _stats.sceneFromCache = plan.kind == RedrawPlan::Kind::kNothing;
   _stats.fromShown = true;
-  _stats.overBackBuffer = true;
-  _stats.redrawnRects = static_cast<int>(plan.rects.size());
-  return true;
+  _stats.redrawnRects = static_cast<int>(rects.size());
+  return drawn;
 }
 
 Image Renderer::ReadFramebuffer(int x, int y, int width, int height) const {

@@ -117,6 +117,10 @@ class Renderer : public RuntimeSystem {
   // map cannot follow in part, nothing is drawn.
   bool DrawOverBack(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
                     const RenderSettings& settings, Vec4 area);
+  // The scene and then the overlays drawn again in each of `rects` (which overlap none of each other) over
+  // what the window's buffer holds, with the frame's stats; the pixels drawn.
+  long DrawAgainIn(const std::vector<PixelRect>& rects, const FrameState& now, const RedrawPlan& plan,
+                   const Camera& camera, const Light* light, const RenderSettings& settings, Vec4 area);
   // A band of the new scene's first image into the kept image, the view left in the background colour;
   // false: no kept image can be made, the fade-in is dropped and the view is to be drawn whole.
   bool DrawBand(const FrameState& now, const RedrawPlan& plan, const Camera& camera, const Light* light,
