@@ -2,21 +2,21 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "aids/hint_search.h"
 #include "board/pin_symbol.h"
-#include "engine/render/texture.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/preference_store.h"
+#include "engine/render/texture.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_layout.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/vertical_layout.h"
 #include "localization/text_manager.h"
 #include "rules/save_game.h"
+#include "widgets/widgets.h"
 
 namespace aids {
 
@@ -24,7 +24,6 @@ namespace {
 
 namespace ui = engine::ui;
 using engine::SceneObject;
-using engine::Vec2;
 using Tarvo::Localization::TextManager;
 using Tarvo::Solver::Code;
 using Tarvo::Solver::CodeSpace;
@@ -51,25 +50,14 @@ std::string Text(const std::string& key) {
   return texts ? texts->GetText(key) : std::string(TextManager::kUndefined);
 }
 
-SceneObject& Box(engine::Runtime& runtime, const std::string& name, SceneObject& parent, Vec2 anchorMin,
-                 Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
-  SceneObject& object = runtime.CreateObject(name, &parent);
-  auto& layout = object.AddComponent<ui::RectLayout>();
-  layout.SetAnchors(anchorMin, anchorMax);
-  layout.SetOffsets(offsetMin, offsetMax);
-  return object;
-}
+using widgets::Box;
 
+// A one-line label showing text as given; a long one shrinks further (to 60 %) than a scene's labels do.
 ui::RichTextLabel& Label(SceneObject& object, const std::string& text, float size, engine::Color colour,
                          ui::HorizontalAlignment h) {
-  auto& label = object.AddComponent<ui::RichTextLabel>();
-  label.fontSize = size;
+  ui::RichTextLabel& label = widgets::Text(object, size, colour, h);
   label.fontSizeMin = size * 0.6f;
-  label.enableAutoSizing = true;
   label.enableWordWrapping = false;
-  label.color = colour;
-  label.horizontalAlignment = h;
-  label.verticalAlignment = ui::VerticalAlignment::Middle;
   label.SetText(text);
   return label;
 }
@@ -79,9 +67,7 @@ ui::Image& Dot(engine::Runtime& runtime, const std::string& name, SceneObject& l
                engine::Color colour) {
   SceneObject& object =
       Box(runtime, name, line, {0.0f, 0.5f}, {0.0f, 0.5f}, {left, -0.5f * size}, {left + size, 0.5f * size});
-  auto& image = object.AddComponent<ui::Image>();
-  image.color = colour;
-  image.cornerRadius = 0.5f * size;
+  ui::Image& image = widgets::Rounded(object, colour, 0.5f * size);
   image.raycastTarget = false;
   return image;
 }
@@ -208,14 +194,15 @@ void LookBackScreen::AddLine(int number, const ReviewLine& row) {
     const engine::Color fill = colour >= 0 && static_cast<std::size_t>(colour) < pinColours.size()
                                    ? pinColours[static_cast<std::size_t>(colour)]
                                    : engine::Color(0.55f, 0.55f, 0.56f);
-    ui::Image& pin = Dot(runtime, "Pin " + std::to_string(slot), line,
-                         kPinsLeft + kPinPitch * static_cast<float>(slot), kPinSize, fill);
+    ui::Image& pin = Dot(runtime, "Pin " + std::to_string(slot), line, kPinsLeft + kPinPitch * static_cast<float>(slot),
+                         kPinSize, fill);
     pin.outlineColor = {0.0f, 0.0f, 0.0f, 0.4f};  // a white pin on the light card needs its rim
     pin.outlineWidth = 3.0f;
     if (symbols && colour >= 0 && colour < PinSymbol::kShapeCount) {
       // As on the board: about 0.63 of the head's radius.
       const float half = 0.315f * kPinSize;
-      SceneObject& symbol = Box(runtime, "Symbol", pin.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-half, -half}, {half, half});
+      SceneObject& symbol =
+          Box(runtime, "Symbol", pin.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-half, -half}, {half, half});
       auto& print = symbol.AddComponent<ui::Image>();
       print.sprite = SymbolSprite(*_sprites, colour);
       print.color = static_cast<std::size_t>(colour) < pinInks.size() ? pinInks[static_cast<std::size_t>(colour)]
@@ -231,7 +218,9 @@ void LookBackScreen::AddLine(int number, const ReviewLine& row) {
     const float size = dark || white ? kPegSize : 0.4f * kPegSize;
     const float left = kPegsLeft + kPegPitch * static_cast<float>(p) + 0.5f * (kPegSize - size);
     ui::Image& peg = Dot(runtime, "Peg " + std::to_string(p), line, left, size,
-                         dark ? pegDark : white ? pegWhite : engine::Color(0.0f, 0.0f, 0.0f, 0.18f));
+                         dark    ? pegDark
+                         : white ? pegWhite
+                                 : engine::Color(0.0f, 0.0f, 0.0f, 0.18f));
     if (white) {
       peg.outlineColor = {0.0f, 0.0f, 0.0f, 0.55f};
       peg.outlineWidth = 3.0f;

@@ -12,5 +12,5 @@ target_include_directories(game_scene_board PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(game_scene_board
   PUBLIC game_aids game_board game_turns game_overlay game_labels game_localization game_achievements game_rules
          engine_core engine_physics engine_render engine_animation engine_ui
-  PRIVATE game_scene_widgets)
+  PRIVATE game_widgets)
 vaskor_warnings(game_scene_board)

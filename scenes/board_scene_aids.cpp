@@ -16,7 +16,7 @@
 #include "engine/ui/vertical_layout.h"
 #include "engine/ui/world_rich_text_label.h"
 #include "scenes/board_scene_parts.h"
-#include "scenes/scene_widgets.h"
+#include "widgets/widgets.h"
 #include "screens/ui_controller.h"
 
 namespace board_scene {
@@ -53,14 +53,14 @@ aids::PlayAids& BuildPlayAids(engine::Runtime& runtime, const Look& look, SceneO
   line.SetActive(false);  // until the first row
   aids.codesLeftLabel = label;
 
-  SceneObject& hint = scene_widgets::Box(runtime, "Hint", overlay.Owner(), {0, 0}, {0, 0}, {0, 0}, {200, 140});
-  const scene_widgets::ButtonLook hintLook{.fill = kHintButton,
+  SceneObject& hint = widgets::Box(runtime, "Hint", overlay.Owner(), {0, 0}, {0, 0}, {0, 0}, {200, 140});
+  const widgets::ButtonLook hintLook{.fill = kHintButton,
                                            .cornerRadius = engine::ui::theme::kCornerRadius + 6.0f,
                                            .shadow = {.enabled = true},
                                            .text = engine::ui::theme::kTextLight,
                                            .fontSize = kHintFontSize,
                                            .labelInset = {14.0f, 10.0f}};
-  const scene_widgets::ButtonParts parts = scene_widgets::RoundedButton(runtime, hint, "Label", hintLook, "txtHint");
+  const widgets::ButtonParts parts = widgets::RoundedButton(runtime, hint, "Label", hintLook, "txtHint");
   parts.label.fontSizeMin = 26.0f;
   aids.hintButton = parts.button;
   aids.hintCornerMin = kHintCornerMin;
@@ -73,19 +73,19 @@ aids::PlayAids& BuildPlayAids(engine::Runtime& runtime, const Look& look, SceneO
 aids::LookBackScreen& BuildLookBack(engine::Runtime& runtime, UIController& overlay) {
   namespace ui = engine::ui;
   SceneObject& root = overlay.Owner();
-  SceneObject& panel = scene_widgets::Box(runtime, "Look Back", root, {0, 0}, {1, 1}, {kPanelInset, kPanelBottom},
+  SceneObject& panel = widgets::Box(runtime, "Look Back", root, {0, 0}, {1, 1}, {kPanelInset, kPanelBottom},
                                           {-kPanelInset, -kLookBackTopInset});
-  ui::Image& card = scene_widgets::Rounded(panel, kLookBackColor, 44.0f);
+  ui::Image& card = widgets::Rounded(panel, kLookBackColor, 44.0f);
   card.shadow.enabled = true;
   card.shadow.blur = 40.0f;
   card.shadow.color = ui::theme::kCardShadow;
 
-  SceneObject& title = scene_widgets::Box(runtime, "Title", panel, {0, 1}, {1, 1}, {40, -120}, {-40, -20});
-  scene_widgets::Localized(title, "txtLookBackTitle", 54.0f, ui::theme::kTextDark, ui::HorizontalAlignment::Center);
+  SceneObject& title = widgets::Box(runtime, "Title", panel, {0, 1}, {1, 1}, {40, -120}, {-40, -20});
+  widgets::Localized(title, "txtLookBackTitle", 54.0f, ui::theme::kTextDark, ui::HorizontalAlignment::Center);
 
-  SceneObject& viewport = scene_widgets::Box(runtime, "Rows", panel, {0, 0}, {1, 1}, {20, 190}, {-20, -130});
+  SceneObject& viewport = widgets::Box(runtime, "Rows", panel, {0, 0}, {1, 1}, {20, 190}, {-20, -130});
   viewport.AddComponent<ui::ScrollList>();
-  SceneObject& content = scene_widgets::Box(runtime, "Rows Content", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0},
+  SceneObject& content = widgets::Box(runtime, "Rows Content", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0},
                                             {0.5f, 1.0f});
   auto& stack = content.AddComponent<ui::VerticalLayout>();
   stack.spacing = 4.0f;
@@ -101,8 +101,8 @@ aids::LookBackScreen& BuildLookBack(engine::Runtime& runtime, UIController& over
   screen.pegWhite = kPegWhite;
   screen.textColour = ui::theme::kTextDark;
 
-  SceneObject& back = scene_widgets::Box(runtime, "Back", panel, {0.5f, 0}, {0.5f, 0}, {-240, 28}, {240, 170});
-  const scene_widgets::ButtonLook backLook{.fill = kSecondaryButton,
+  SceneObject& back = widgets::Box(runtime, "Back", panel, {0.5f, 0}, {0.5f, 0}, {-240, 28}, {240, 170});
+  const widgets::ButtonLook backLook{.fill = kSecondaryButton,
                                            .cornerRadius = ui::theme::kCornerRadius + 10.0f,
                                            .shadow = {.enabled = true},
                                            .text = ui::theme::kTextDark,
@@ -111,14 +111,14 @@ aids::LookBackScreen& BuildLookBack(engine::Runtime& runtime, UIController& over
                                            .edge = ui::theme::kControlEdge,
                                            .edgeWidth = ui::theme::kControlEdgeWidth};
   const engine::Ref<aids::LookBackScreen> self(screen);
-  scene_widgets::RoundedButton(runtime, back, "Label", backLook, "txtBack").button.onClick.Subscribe([self] {
+  widgets::RoundedButton(runtime, back, "Label", backLook, "txtBack").button.onClick.Subscribe([self] {
     if (aids::LookBackScreen* live = self.Get()) live->Close();
   });
 
   // Its button after the other end buttons, which then share the row with it.
-  SceneObject& open = scene_widgets::Box(runtime, "Look Back Button", *overlay.ButtonArea, {0, 0}, {0, 0}, {0, 0},
+  SceneObject& open = widgets::Box(runtime, "Look Back Button", *overlay.ButtonArea, {0, 0}, {0, 0}, {0, 0},
                                          {0, 0});
-  const scene_widgets::ButtonParts parts = scene_widgets::RoundedButton(runtime, open, "Label", backLook, "txtLookBack");
+  const widgets::ButtonParts parts = widgets::RoundedButton(runtime, open, "Label", backLook, "txtLookBack");
   parts.label.fontSizeMin = 28.0f;
   parts.button.onClick.Subscribe([self] {
     if (aids::LookBackScreen* live = self.Get()) live->Open();

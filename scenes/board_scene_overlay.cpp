@@ -14,7 +14,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/ui_theme.h"
 #include "scenes/board_scene_parts.h"
-#include "scenes/scene_widgets.h"
+#include "widgets/widgets.h"
 #include "screens/ui_controller.h"
 
 namespace board_scene {
@@ -33,8 +33,8 @@ engine::TemplateRef ColorButtonTemplate() {
 // A button of the end-of-game message: a rounded face and its label, showing key. SpreadEndButtons places it.
 engine::ui::Button& EndButton(engine::Runtime& runtime, SceneObject& area, const char* name, const char* key,
                               Color fill, Color text) {
-  SceneObject& object = scene_widgets::Box(runtime, name, area, {0, 0}, {0, 0}, {0, 0}, {0, 0});
-  const scene_widgets::ButtonLook look{.fill = fill,
+  SceneObject& object = widgets::Box(runtime, name, area, {0, 0}, {0, 0}, {0, 0}, {0, 0});
+  const widgets::ButtonLook look{.fill = fill,
                                        .cornerRadius = engine::ui::theme::kCornerRadius + 10.0f,
                                        .shadow = {.enabled = true},
                                        .text = text,
@@ -44,7 +44,7 @@ engine::ui::Button& EndButton(engine::Runtime& runtime, SceneObject& area, const
                                        .edge = text == engine::ui::theme::kTextDark ? engine::ui::theme::kControlEdge
                                                                                     : engine::Color::Clear(),
                                        .edgeWidth = engine::ui::theme::kControlEdgeWidth};
-  const scene_widgets::ButtonParts parts = scene_widgets::RoundedButton(runtime, object, "Label", look, key);
+  const widgets::ButtonParts parts = widgets::RoundedButton(runtime, object, "Label", look, key);
   parts.label.fontSizeMin = 28.0f;
 
   return parts.button;
@@ -87,21 +87,21 @@ UIController& BuildOverlay(engine::Runtime& runtime) {
   ui.btnColorPrefab = ColorButtonTemplate();
 
   // The message card covers the control area once the game is over; its label is child 0.
-  SceneObject& message = scene_widgets::Box(runtime, "Message Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
-  engine::ui::Image& card = scene_widgets::Rounded(message, kPanelColor, 44.0f);
+  SceneObject& message = widgets::Box(runtime, "Message Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
+  engine::ui::Image& card = widgets::Rounded(message, kPanelColor, 44.0f);
   card.shadow.enabled = true;
   card.shadow.blur = 40.0f;
   card.shadow.color = engine::ui::theme::kCardShadow;
-  SceneObject& text = scene_widgets::Box(runtime, "Message", message, {0, 0}, {1, 1},
+  SceneObject& text = widgets::Box(runtime, "Message", message, {0, 0}, {1, 1},
                                          {40.0f, kMessageBottom - kPanelBottom}, {-40.0f, -14.0f});
-  scene_widgets::Text(text, kMessageFontSize, engine::ui::theme::kTextDark, engine::ui::HorizontalAlignment::Center)
+  widgets::Text(text, kMessageFontSize, engine::ui::theme::kTextDark, engine::ui::HorizontalAlignment::Center)
       .fontSizeMin = 30.0f;
   ui.MessageArea = message;
   auto& reach = overlay.AddComponent<EndCardReach>();
   reach.boardLine = kRow0Y - kPinHoleRadius - kCardBelowRow0;
   reach.card = message;
 
-  SceneObject& buttons = scene_widgets::Box(runtime, "Button Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
+  SceneObject& buttons = widgets::Box(runtime, "Button Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
   const engine::Ref<UIController> handlers(ui);
   EndButton(runtime, buttons, "Play Again", "txtPlayAgain", engine::ui::theme::kPrimary, engine::ui::theme::kTextLight)
       .onClick.Subscribe([handlers] {

@@ -13,6 +13,6 @@ add_library(game_scene_menu STATIC
 target_include_directories(game_scene_menu PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(game_scene_menu
   PUBLIC engine_core
-  PRIVATE game_scene_widgets game_board game_menu game_rules game_pin_spawner game_labels game_screens_links game_services
+  PRIVATE game_widgets game_board game_menu game_rules game_pin_spawner game_labels game_screens_links game_services
           game_localization game_achievements engine_render engine_ui engine_audio)
 vaskor_warnings(game_scene_menu)

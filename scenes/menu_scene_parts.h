@@ -18,7 +18,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_theme.h"
 #include "scenes/menu_scene.h"
-#include "scenes/scene_widgets.h"
+#include "widgets/widgets.h"
 
 class StatisticsPanel;
 
@@ -31,8 +31,8 @@ using engine::Vec2;
 using engine::Vec3;
 namespace ui = engine::ui;
 namespace theme = engine::ui::theme;
-using scene_widgets::Localized;
-using scene_widgets::Text;
+using widgets::Localized;
+using widgets::Text;
 
 // [SECTION] look
 
@@ -68,7 +68,7 @@ struct Builder {
   // An object with a RectLayout: anchors and offsets as a RectLayout takes them.
   SceneObject& Box(const std::string& name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
                    Vec2 offsetMax, Vec2 pivot = {0.5f, 0.5f}) const {
-    return scene_widgets::Box(runtime, name, parent, anchorMin, anchorMax, offsetMin, offsetMax, pivot);
+    return widgets::Box(runtime, name, parent, anchorMin, anchorMax, offsetMin, offsetMax, pivot);
   }
   SceneObject& Fill(const std::string& name, SceneObject& parent, float inset = 0.0f) const {
     return Box(name, parent, {0, 0}, {1, 1}, {inset, inset}, {-inset, -inset});
@@ -85,7 +85,7 @@ struct Builder {
   }
 
   ui::Image& Card(SceneObject& object, Color color, float radius, bool shadow) const {
-    ui::Image& image = scene_widgets::Rounded(object, color, radius);
+    ui::Image& image = widgets::Rounded(object, color, radius);
     if (shadow) image.shadow = {true, theme::kCardShadow, {0, -14}, 36, 0};
     return image;
   }
@@ -98,7 +98,7 @@ struct Builder {
   // A button filling `object`, with a localized label (or a fixed text when key is empty).
   ui::Button& MakeButton(SceneObject& object, const std::string& key, Style style,
                          const std::string& fixedText = {}) const {
-    scene_widgets::ButtonLook look{.fill = style == Style::Primary  ? theme::kPrimary
+    widgets::ButtonLook look{.fill = style == Style::Primary  ? theme::kPrimary
                                            : style == Style::Accent ? theme::kAccent
                                                                     : kSecondaryFill,
                                    .cornerRadius = kButtonRadius,
@@ -107,8 +107,8 @@ struct Builder {
                                    .fontSize = key.empty() ? kButtonText * 0.85f : kButtonText,
                                    .labelInset = {24, 8}};
     if (style != Style::Secondary) look.shadow = {true, {0.10f, 0.12f, 0.40f, 0.30f}, {0, -14}, 36, 0};
-    const scene_widgets::ButtonParts parts =
-        scene_widgets::RoundedButton(runtime, object, object.Name() + "Label", look, key);
+    const widgets::ButtonParts parts =
+        widgets::RoundedButton(runtime, object, object.Name() + "Label", look, key);
     // A light face on the white card needs an edge to be seen as a control; the primary blue stands out alone.
     if (style != Style::Primary) {
       ui::Image& face = *object.GetComponent<ui::Image>();

@@ -1,17 +1,17 @@
-#include "scenes/scene_widgets.h"
+#include "widgets/widgets.h"
 
 #include "engine/ui/rect_layout.h"
 #include "localization/text_getter.h"
 
-namespace scene_widgets {
+namespace widgets {
 
 using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-SceneObject& Box(engine::Runtime& runtime, const std::string& name, SceneObject& parent, Vec2 anchorMin,
-                 Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax, Vec2 pivot) {
+SceneObject& Box(engine::Runtime& runtime, const std::string& name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax,
+                 Vec2 offsetMin, Vec2 offsetMax, Vec2 pivot) {
   SceneObject& object = runtime.CreateObject(name, &parent);
   auto& layout = object.AddComponent<ui::RectLayout>();
   layout.SetAnchors(anchorMin, anchorMax);
@@ -61,4 +61,4 @@ ButtonParts RoundedButton(engine::Runtime& runtime, SceneObject& object, const s
   return {button, label};
 }
 
-}  // namespace scene_widgets
+}  // namespace widgets

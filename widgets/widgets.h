@@ -1,5 +1,5 @@
-// The widgets both scene builders make alike: an object placed by a RectLayout, a label (with or without its
-// text key), a rounded fill, and a rounded button with its label.
+// The interface pieces the scene builders and the look back build alike: an object placed by a RectLayout, a
+// label (with or without its text key), a rounded fill, and a rounded button with its label.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
 
-namespace scene_widgets {
+namespace widgets {
 
 // An object under parent with a RectLayout: anchors and offsets as a RectLayout takes them.
 engine::SceneObject& Box(engine::Runtime& runtime, const std::string& name, engine::SceneObject& parent,
@@ -32,12 +32,12 @@ engine::ui::RichTextLabel& Localized(engine::SceneObject& object, const std::str
 engine::ui::Image& Rounded(engine::SceneObject& object, engine::Color fill, float cornerRadius);
 
 struct ButtonLook {
-  engine::Color fill;               // the button's face
-  float cornerRadius = 0.0f;        // reference pixels
-  engine::ui::ImageShadow shadow;   // under the face
-  engine::Color text;               // the label's colour
-  float fontSize = 48.0f;           // the label's size, reference pixels
-  engine::Vec2 labelInset{0.0f};    // between the face's edge and the label, on each side
+  engine::Color fill;                           // the button's face
+  float cornerRadius = 0.0f;                    // reference pixels
+  engine::ui::ImageShadow shadow;               // under the face
+  engine::Color text;                           // the label's colour
+  float fontSize = 48.0f;                       // the label's size, reference pixels
+  engine::Vec2 labelInset{0.0f};                // between the face's edge and the label, on each side
   engine::Color edge = engine::Color::Clear();  // a line just inside the face's edge (a light face on a light card)
   float edgeWidth = 0.0f;                       // reference pixels
 };
@@ -51,4 +51,4 @@ struct ButtonParts {
 ButtonParts RoundedButton(engine::Runtime& runtime, engine::SceneObject& object, const std::string& labelName,
                           const ButtonLook& look, const std::string& key);
 
-}  // namespace scene_widgets
+}  // namespace widgets
