@@ -3,11 +3,9 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/core/enabled_components.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/screen.h"
 
@@ -20,41 +18,18 @@ const Mat4 kFlipZ = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f));
 // A distance this close to the camera's plane has no perspective projection.
 constexpr float kMinProjectedDepth = 1e-6f;
 
-// The runtime's active and enabled cameras in creation order; Camera::Main() is the first. Object ids grow
-// in the order objects are made and the runtime registers components in that order too, so sorting by id
-// is the runtime's creation order (the order FindObjectsOfType walks).
-class EnabledCameras final : public RuntimeSystem {
- public:
-  std::vector<Camera*> cameras;
-};
-
-bool MadeEarlier(const Camera* a, const Camera* b) {
-  return a->Id() < b->Id();
-}
-
 }  // namespace
 
 Camera* Camera::Main() {
-  if (!Runtime::HasCurrent()) return nullptr;
-  const Runtime& runtime = Runtime::Current();
-  if (runtime.IsCreatingComponents()) {
-    // A camera made in this batch (a scene builder that sets up its camera) counts before its enable step:
-    // look it up as the scene holds it. FindObjectsOfType leaves out inactive objects, not disabled ones.
-    for (Camera* camera : runtime.FindObjectsOfType<Camera>())
-      if (camera->Enabled()) return camera;
-    return nullptr;
-  }
-  const auto* enabled = runtime.FindSystem<EnabledCameras>();
-  return enabled && !enabled->cameras.empty() ? enabled->cameras.front() : nullptr;
+  return EnabledComponents<Camera>::First();
 }
 
 void Camera::OnEnable() {
-  std::vector<Camera*>& cameras = GetRuntime().GetSystem<EnabledCameras>().cameras;
-  cameras.insert(std::upper_bound(cameras.begin(), cameras.end(), this, MadeEarlier), this);
+  EnabledComponents<Camera>::Join(*this);
 }
 
 void Camera::OnDisable() {
-  if (auto* enabled = GetRuntime().FindSystem<EnabledCameras>()) std::erase(enabled->cameras, this);
+  EnabledComponents<Camera>::Leave(*this);
 }
 
 Vec4 Camera::PixelRect() const {

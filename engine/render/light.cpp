@@ -1,14 +1,20 @@
 #include "engine/render/light.h"
 
-#include "engine/core/runtime.h"
+#include "engine/core/enabled_components.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 
 Light* Light::Main() {
-  if (!Runtime::HasCurrent()) return nullptr;
-  for (Light* light : Runtime::Current().FindObjectsOfType<Light>())
-    if (light->IsActiveAndEnabled()) return light;
-  return nullptr;
+  return EnabledComponents<Light>::First();
+}
+
+void Light::OnEnable() {
+  EnabledComponents<Light>::Join(*this);
+}
+
+void Light::OnDisable() {
+  EnabledComponents<Light>::Leave(*this);
 }
 
 Vec3 Light::Direction() const {

@@ -1,5 +1,5 @@
 // Light: the scene's directional key light. It shines along its scene object's forward axis (+z of the
-// object); the first active and enabled Light in creation order lights the scene and casts the shadows.
+// object); the first active and enabled Light in creation order (Main()) lights the scene and casts the shadows.
 // The ambient fill is scene-wide (engine/render/render_settings.h).
 #pragma once
 
@@ -18,8 +18,16 @@ class Light : public ComponentOf<Light> {
   float shadowBias = 0.0015f;     // depth offset, in units of the shadow's depth range; fights acne
   float shadowNormalBias = 0.6f;  // offset along the surface normal, in shadow-map texels; fights acne
 
-  static Light* Main();    // the light the renderer uses: the first active and enabled one, or nullptr
+  // The light the renderer uses: the first active and enabled one, in creation order; or nullptr. Kept by the
+  // runtime as the main camera is (engine/core/enabled_components.h): a light joins when its enable step runs
+  // and leaves at its disable step, so this does not search, except while components are being made.
+  static Light* Main();
   Vec3 Direction() const;  // the unit direction the light travels in (world space)
+
+ protected:
+  // Final: they keep Main() right, so a light type of the game cannot skip them.
+  void OnEnable() final;   // joins the runtime's enabled lights
+  void OnDisable() final;  // leaves them
 };
 
 }  // namespace engine

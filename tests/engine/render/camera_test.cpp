@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "tests/engine/render/main_handover.h"
 
 namespace engine {
 namespace {
@@ -213,196 +214,22 @@ TEST_F(CameraTest, MainIsTheFirstActiveAndEnabledCameraInCreationOrder) {
   EXPECT_EQ(Camera::Main(), nullptr);
 }
 
-// Handing the main camera over. Cameras 0, 1 and 2 are made in that order, camera 2 under an object of its
-// own; each step changes the scene and names the camera Main() gives afterwards (-1: none). Cameras made by
-// a step take the next numbers.
-enum class Change {
-  Disable,
-  Enable,
-  Deactivate,
-  Activate,
-  DeactivateParent,
-  ActivateParent,
-  Destroy,        // the camera's object, at the removal flush
-  DestroyCamera,  // the component alone, at the removal flush
-  DestroyNow,     // the component alone, at once
-  Frame,          // one frame, whose removal flush runs
-  Add,            // a new camera
-  Copy,           // a copy of the camera's object
-  LoadScene,      // a scene with two cameras of its own
+// The main camera handed over (tests/engine/render/main_handover.h has the cases).
+class CameraHandover : public ::testing::TestWithParam<main_handover::HandoverCase> {
+ protected:
+  Runtime runtime;
 };
-
-struct Handover {
-  Change change;
-  int camera;  // the camera changed; unused for Frame, Add and LoadScene
-  int main;    // Main() afterwards
-};
-
-struct HandoverCase {
-  const char* name;
-  std::vector<Handover> steps;
-};
-
-class CameraHandover : public CameraTest, public ::testing::WithParamInterface<HandoverCase> {};
 
 TEST_P(CameraHandover, MainFollowsTheFirstActiveAndEnabledCamera) {
-  SceneObject& parent = runtime.CreateObject("Rig");
-  std::vector<Camera*> cameras{&MakeCamera({0, 0, 0}), &MakeCamera({0, 0, 0}), &MakeCamera({0, 0, 0}, &parent)};
-  std::vector<ObjectId> ids;
-  for (const Camera* camera : cameras) ids.push_back(camera->Id());
-  runtime.RegisterScene(1, "Next", [&](Runtime& scene) {
-    for (int i = 0; i < 2; ++i) {
-      Camera& made = scene.CreateObject("Camera").AddComponent<Camera>();
-      cameras.push_back(&made);
-      ids.push_back(made.Id());
-    }
-  });
-  ASSERT_EQ(Camera::Main(), cameras[0]);
-
-  int index = 0;
-  for (const Handover& step : GetParam().steps) {
-    const auto at = [](int i) { return static_cast<std::size_t>(i); };
-    Camera* camera = step.camera >= 0 && at(step.camera) < cameras.size() ? cameras[at(step.camera)] : nullptr;
-    switch (step.change) {
-      case Change::Disable:
-        camera->SetEnabled(false);
-        break;
-      case Change::Enable:
-        camera->SetEnabled(true);
-        break;
-      case Change::Deactivate:
-        camera->Owner().SetActive(false);
-        break;
-      case Change::Activate:
-        camera->Owner().SetActive(true);
-        break;
-      case Change::DeactivateParent:
-        camera->Owner().Parent()->SetActive(false);
-        break;
-      case Change::ActivateParent:
-        camera->Owner().Parent()->SetActive(true);
-        break;
-      case Change::Destroy:
-        runtime.Destroy(camera->Owner());
-        break;
-      case Change::DestroyCamera:
-        runtime.Destroy(*camera);
-        break;
-      case Change::DestroyNow:
-        runtime.DestroyImmediate(*camera);
-        break;
-      case Change::Frame:
-        runtime.Step(1.0 / 60);
-        break;
-      case Change::Add:
-        cameras.push_back(&MakeCamera({0, 0, 0}));
-        break;
-      case Change::Copy:
-        cameras.push_back(runtime.Instantiate(camera->Owner()).GetComponent<Camera>());
-        break;
-      case Change::LoadScene:
-        runtime.LoadScene(1);
-        runtime.Step(1.0 / 60);
-        break;
-    }
-    if (ids.size() < cameras.size()) ids.push_back(cameras.back()->Id());
-    const Camera* main = Camera::Main();
-    EXPECT_EQ(main ? main->Id() : 0, step.main >= 0 ? ids[at(step.main)] : 0)
-        << "after step " << index << ": Main() is camera "
-        << (main ? std::find(ids.begin(), ids.end(), main->Id()) - ids.begin() : -1);
-    ++index;
-  }
+  main_handover::Play<Camera>(runtime, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Camera, CameraHandover,
-    ::testing::Values(HandoverCase{"MainDestroyed",
-                                   {{Change::Destroy, 0, 0},
-                                    {Change::Frame, -1, 1},
-                                    {Change::Destroy, 1, 1},
-                                    {Change::Destroy, 2, 1},
-                                    {Change::Frame, -1, -1}}},
-                      HandoverCase{"MainCameraRemovedFromItsObject",
-                                   {{Change::DestroyCamera, 0, 0}, {Change::Frame, -1, 1}, {Change::DestroyNow, 1, 2}}},
-                      HandoverCase{"MainDisabledAndEnabledAgain",
-                                   {{Change::Disable, 0, 1},
-                                    {Change::Disable, 1, 2},
-                                    {Change::Enable, 0, 0},
-                                    {Change::Enable, 1, 0},
-                                    {Change::Disable, 2, 0},
-                                    {Change::Disable, 0, 1}}},
-                      HandoverCase{"ObjectsDeactivated",
-                                   {{Change::Deactivate, 0, 1},
-                                    {Change::Disable, 1, 2},
-                                    {Change::DeactivateParent, 2, -1},
-                                    {Change::ActivateParent, 2, 2},
-                                    {Change::Activate, 0, 0}}},
-                      HandoverCase{"ASecondCameraMadeLater",
-                                   {{Change::Add, -1, 0},
-                                    {Change::Disable, 0, 1},
-                                    {Change::Destroy, 1, 1},
-                                    {Change::Frame, -1, 2},
-                                    {Change::Disable, 2, 3},
-                                    {Change::Enable, 0, 0}}},
-                      HandoverCase{"ACameraMadeWhileNoneIsEnabled",
-                                   {{Change::Disable, 0, 1},
-                                    {Change::Disable, 1, 2},
-                                    {Change::Disable, 2, -1},
-                                    {Change::Add, -1, 3},
-                                    {Change::Enable, 1, 1}}},
-                      HandoverCase{"CopiesComeAfterTheOriginals",
-                                   {{Change::Disable, 1, 0},
-                                    {Change::Copy, 0, 0},
-                                    {Change::Destroy, 0, 0},
-                                    {Change::Frame, -1, 2},
-                                    {Change::Disable, 2, 3}}},
-                      HandoverCase{"ACopyOfADisabledCameraIsDisabled",
-                                   {{Change::Disable, 0, 1},
-                                    {Change::Copy, 0, 1},
-                                    {Change::Disable, 1, 2},
-                                    {Change::Disable, 2, -1},
-                                    {Change::Enable, 3, 3}}},
-                      HandoverCase{"SceneLoad",
-                                   {{Change::LoadScene, -1, 3}, {Change::Disable, 3, 4}, {Change::DestroyNow, 4, -1}}}),
-    [](const auto& handover) { return std::string(handover.param.name); });
-
-// Records Main() in its creation step.
-class MainAtCreation : public ComponentOf<MainAtCreation> {
- public:
-  ObjectId seen = 0;
-
- protected:
-  void OnCreate() override {
-    const Camera* main = Camera::Main();
-    seen = main ? main->Id() : 0;
-  }
-};
+INSTANTIATE_TEST_SUITE_P(Camera, CameraHandover, ::testing::ValuesIn(main_handover::Cases()), main_handover::CaseName);
 
 // A camera that has not run its creation step yet counts already: a scene builder sets its camera up
 // through Main(), and a component copied along with a camera finds it in its creation step.
 TEST_F(CameraTest, MainCountsCamerasBeforeTheirCreationStep) {
-  ObjectId made = 0;
-  ObjectId inBuild = 0;
-  runtime.RegisterScene(0, "Scene", [&](Runtime& scene) {
-    scene.CreateObject("Off").AddComponent<Camera>().SetEnabled(false);
-    made = scene.CreateObject("Camera").AddComponent<Camera>().Id();
-    const Camera* main = Camera::Main();
-    inBuild = main ? main->Id() : 0;
-  });
-  runtime.LoadScene(0);
-  runtime.Step(1.0 / 60);
-  EXPECT_EQ(inBuild, made);
-  ASSERT_NE(Camera::Main(), nullptr);
-  EXPECT_EQ(Camera::Main()->Id(), made);
-
-  Camera::Main()->SetEnabled(false);
-  ObjectTemplate rig("Rig");
-  rig.Root().AddComponent<MainAtCreation>();
-  rig.AddChild(rig.Root(), "Camera").AddComponent<Camera>();
-  SceneObject& copy = runtime.Instantiate(rig);
-  const Camera* copied = copy.GetChild(0)->GetComponent<Camera>();
-  EXPECT_EQ(copy.GetComponent<MainAtCreation>()->seen, copied->Id());
-  EXPECT_EQ(Camera::Main(), copied);
+  main_handover::PlayCreation<Camera>(runtime);
 }
 
 TEST(CameraMain, IsNullWithoutARuntime) {
