@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: installs missing Debian packages, builds the release preset,
 # runs CTest (rendered tests under an Xvfb this script starts when there is no display).
-# With CI=true it also builds the ASan+UBSan preset and runs the headless tests there, then the reliability
+# With CI=true it also builds the clang preset (clang, warnings as errors) and runs the headless tests there,
+# builds the ASan+UBSan preset and runs the headless tests there, then the reliability
 # harness: the crash-consistency test (50 kills) and every fuzz target for 20 s under ASan+UBSan (clang);
 # then it builds the browser version (the web preset, set up by scripts/web.sh) and runs its tests: the
 # unit tests under node and the browser tests in headless Chromium. `--web` adds the browser stage
@@ -70,6 +71,11 @@ run_preset() {
 
 status=0
 run_preset release || status=$?
+if [ "${CI:-}" = "true" ] && [ $status -eq 0 ]; then
+  # What GCC lets pass and clang does not (the browser build is clang too); the headless tests take seconds.
+  echo "== clang, warnings as errors: build and headless tests =="
+  run_preset clang -LE rendered || status=$?
+fi
 if [ "${CI:-}" = "true" ] && [ $status -eq 0 ]; then
   echo "== ASan + UBSan, headless tests =="
   run_preset asan -LE rendered || status=$?
