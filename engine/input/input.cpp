@@ -179,6 +179,12 @@ void Input::ClaimKeys() {
   _downOrder.clear();
 }
 
+void Input::ClaimKey(Key key) {
+  _down[static_cast<std::size_t>(key)] = false;
+  _up[static_cast<std::size_t>(key)] = false;
+  std::erase(_downOrder, key);
+}
+
 bool Input::GetKeyDown(Key key) const { return _down[static_cast<std::size_t>(key)]; }
 bool Input::GetKey(Key key) const { return _held[static_cast<std::size_t>(key)]; }
 bool Input::GetKeyUp(Key key) const { return _up[static_cast<std::size_t>(key)]; }

@@ -58,6 +58,7 @@ class Input {
   // This frame's keys were used by a modal surface (a dialog): for the rest of the frame no key went down or up
   // (GetKeyDown, KeysDown, GetKeyUp); what is held stays held.
   void ClaimKeys();
+  void ClaimKey(Key key);  // one key's press and release this frame were the UI's (a focused button took Enter)
   glm::vec2 PointerPosition() const { return _pointer; }  // last known pointer position
   // The pointer is a mouse moved with no button held since the last touch began or ended: hover looks follow it.
   // A tap leaves no hover behind (a phone's last touch point is no pointer, nor a mouse that has not moved since).

@@ -498,10 +498,16 @@ void UiSystem::HandleKeys(Runtime& runtime) {
     if (list) list->HandleKey(key);
   }
 
+  // Enter and Space press the control the keyboard moved to (its ring shown) or, in a dialog, the one focused; a
+  // control focused only because it was last clicked leaves them to the scene (Enter plays the board's row). A key
+  // that pressed a control is not also the scene's.
   if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space)) {
-    if (Selectable* focused = Focused()) {
+    Selectable* focused = Focused();
+    if (focused && (_focusVisible || modal)) {
       _focusVisible = true;
       focused->OnSubmit();
+      input.ClaimKey(Key::Return);
+      input.ClaimKey(Key::Space);
     }
   }
 }

@@ -135,7 +135,7 @@ TEST_F(UiPresentersTest, TheFullScreenAdvertKeepsTheKeysFromTheGameAndClosesOnEn
   EXPECT_EQ(gameClicks, 0);
   EXPECT_EQ(ui.Focused(), game);   // back where it was
   EXPECT_TRUE(press(Key::Num3));   // the advert gone, the game has its keys again
-  EXPECT_TRUE(press(Key::Return));
+  EXPECT_FALSE(press(Key::Return));  // it pressed the focused button, which the scene does not also see
   EXPECT_EQ(gameClicks, 1);
 }
 

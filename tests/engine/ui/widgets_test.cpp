@@ -243,6 +243,38 @@ TEST_F(WidgetTest, KeyboardFocusMovesBetweenActiveInteractableWidgetsAndEnterAct
   EXPECT_TRUE(std::any_of(quads.begin(), quads.end(), [](const UiQuad& q) { return q.color == theme::kFocusRing; }));
 }
 
+// A game component that records the keys the game sees go down.
+class GameKeyProbe : public ComponentOf<GameKeyProbe> {
+ public:
+  std::vector<engine::Key> seen;
+
+ protected:
+  void OnFrame() override {
+    const std::vector<engine::Key>& down = GetRuntime().GetInput().KeysDown();
+    seen.insert(seen.end(), down.begin(), down.end());
+  }
+};
+
+TEST_F(WidgetTest, AKeyThatPressesTheFocusedButtonIsNotAlsoTheGames) {
+  auto& keys = runtime.CreateObject("keys").AddComponent<GameKeyProbe>();
+  int clicks = 0;
+  MakeButton("hint", {0, 0}, {300, 150}).onClick.Subscribe([&clicks] { ++clicks; });
+  Step();
+  Key(Key::Return);  // nothing focused: the game's key (the board plays its row)
+  Key(Key::Tab);
+  Key(Key::Return);
+  Key(Key::Space);
+  Key(Key::Num3);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_THAT(keys.seen, ElementsAre(Key::Return, Key::Tab, Key::Num3));
+  // Focused by a click, its ring hidden: Enter is the game's again.
+  keys.seen.clear();
+  Tap(At({0, 0}));
+  Key(Key::Return);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_THAT(keys.seen, ElementsAre(Key::Return));
+}
+
 TEST_F(WidgetTest, CopiesOfATemplatePointIntoTheCopyAndStartFresh) {
   TemplateRef entry = MakeTemplate("entry");
   SceneObject& root = entry->Root();
