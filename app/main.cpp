@@ -1,8 +1,10 @@
-// The game's entry point: the player's data folder, log and preferences, the sound with its music loop, the window
-// and the loop, and the two scenes (0 the menu, opened first; 1 the board). Set up in this order and torn down in
-// reverse: log, preference store, audio, window and runtime; on the way out the analytics events go to their file.
+// The game's entry point: the player's data folder and its lock, log and preferences, the sound with its music loop,
+// the window and the loop, and the two scenes (0 the menu, opened first; 1 the board). Set up in this order and torn
+// down in reverse: lock, log, preference store, audio, window and runtime; on the way out the analytics events go to
+// their file. A second copy started on a data folder the first one holds says so and stops with kExitAlreadyOpen.
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "engine/audio/audio_frame_clock.h"
@@ -15,9 +17,12 @@
 #include "engine/platform/share/share_service.h"
 #include "engine/render/gl/renderer.h"
 #include "engine/sdl/application.h"
+#include "engine/sdl/message_window.h"
 #include "engine/surfaces/ui_ad_presenter.h"
 #include "engine/surfaces/ui_share_presenter.h"
 #include "engine/ui/gl/ui_overlay.h"
+#include "localization/fixed_text_keys.h"
+#include "localization/text_manager.h"
 #include "scenes/board_scene.h"
 #include "scenes/menu_scene.h"
 #include "screens/landing_controller.h"
@@ -25,6 +30,25 @@
 namespace {
 
 constexpr float kMusicGain = 0.55f;  // the loop sits under the game's clicks and thunks
+constexpr int kExitAlreadyOpen = 3;  // another copy of the game holds the data folder
+
+// Another copy runs on this data folder and owns it: this one tells the player and stops, having written nothing
+// there (no log file, no store opened, no temporary file removed): each copy would write its own counters over the
+// other's. The store is not read, so the text is in the system's language. The log file is not open: its lines go
+// to stderr alone.
+int StopAsSecondCopy(const engine::DataFolderLock& lock) {
+  using Tarvo::Localization::TextManager;
+  engine::log::Info("Data folder: " + lock.File().parent_path().string() +
+                    " is in use by another copy of the game; this one stops");
+  std::string text = TextManager::SystemLanguageText(Tarvo::Localization::kTxtAlreadyOpen);
+  if (text == TextManager::kUndefined) text = "Vaskor is already open";  // no language file to read it from
+  std::string problem;
+  if (!engine::sdl::ShowMessageWindow("Vaskor", text, &problem)) {
+    engine::log::Warning("No window could say so (" + problem + ")");
+    std::cerr << text << std::endl;
+  }
+  return kExitAlreadyOpen;
+}
 
 // The soft music loop plays for the whole run through the mixer's "music" group; the menu's music switch turns
 // that group's "musicVolume" on and off. Its stored state applies from the first sample, before the menu opens.
@@ -55,10 +79,18 @@ void OpenScenes(engine::Application& app) {
 
 int main() {
   const std::filesystem::path folder = engine::DataFolder();
+  // Taken before anything is written to the folder. A copy started with something to hand to the running one
+  // would hand it over here, before it stops.
+  const engine::DataFolderLock lock(folder);
+  if (lock.GetResult() == engine::DataFolderLock::Result::HeldByAnother) return StopAsSecondCopy(lock);
   const std::string logFile = (folder / "player.log").string();
   if (!engine::log::OpenFile(logFile))
     engine::log::Error("Log: could not open " + logFile + " (" + std::strerror(errno) +
                        "); this run logs to stderr only");
+  // A lock that could not be tried keeps nobody out: the game runs on, as it did before there was one.
+  if (lock.GetResult() == engine::DataFolderLock::Result::Failed)
+    engine::log::Warning("Data folder: could not lock " + lock.File().string() + " (" + lock.Problem() +
+                         "); a second copy of the game started on it would not be stopped");
   // Temporary files of saves a killed run never finished; a minute old at least, so never another copy's.
   engine::RemoveStaleTempFiles(folder);
   engine::PreferenceStore preferences(engine::PreferenceStore::DefaultFile());

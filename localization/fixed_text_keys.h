@@ -11,6 +11,9 @@ inline constexpr std::string_view kTxtWin = "txtWin";      // the overlay's win 
 inline constexpr std::string_view kTxtLoose = "txtLoose";  // the overlay's loss message (spelled so on purpose)
 inline constexpr std::string_view kTxtShare = "txtShare";  // the invitation text of the share sheet
 
-inline constexpr std::array<std::string_view, 3> kFixedTextKeys = {kTxtWin, kTxtLoose, kTxtShare};  // all of them
+inline constexpr std::string_view kTxtAlreadyOpen = "txtAlreadyOpen";  // a second copy of the game, before it stops
+
+inline constexpr std::array<std::string_view, 4> kFixedTextKeys = {kTxtWin, kTxtLoose, kTxtShare,
+                                                                   kTxtAlreadyOpen};  // all of them
 
 }  // namespace Tarvo::Localization

@@ -96,6 +96,18 @@ Languages TextManager::FromSystemLanguage(engine::SystemLanguage language) {
 
 // [SECTION] lookups
 
+std::string TextManager::SystemLanguageText(std::string_view key) {
+  const Languages system = FromSystemLanguage(engine::Device::SystemLanguage());
+  for (const Languages language : {system, Languages::en}) {
+    const std::string name = "text_" + ToString(language);
+    const std::optional<std::string> file = engine::Resources::LoadText(name);
+    if (!file) continue;
+    const Language table = Language::FromXml(*file, name);
+    if (const auto found = table.LanDictionary.find(key); found != table.LanDictionary.end()) return found->second;
+  }
+  return std::string(kUndefined);
+}
+
 std::string TextManager::GetText(std::string_view key, Languages lan) const {
   const auto position = static_cast<std::int32_t>(lan);
   if (position < 0 || static_cast<std::size_t>(position) >= languages.size()) return std::string(kUndefined);

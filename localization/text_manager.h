@@ -46,6 +46,10 @@ class TextManager : public engine::ComponentOf<TextManager, Utility::SingletonNo
   static int GetPref(std::string_view key, int dft);                       // the stored integer, else dft
   static void SetPrefInt(std::optional<std::string_view> key, int value);  // logged; the store saves later
   static Languages FromSystemLanguage(engine::SystemLanguage language);    // the first start's choice
+  // key's text in the system's language (FromSystemLanguage), else in English, read from that one language file
+  // alone, without an instance or the preference store: for what is said before the store may be opened.
+  // "Undefined" when neither file has it.
+  static std::string SystemLanguageText(std::string_view key);
 
   const std::shared_ptr<engine::FontAsset>& FontAssetNormal() const { return *_fontAssetNormal; }    // or null
   const std::shared_ptr<engine::FontAsset>& FontAssetChinese() const { return *_fontAssetChinese; }  // or null

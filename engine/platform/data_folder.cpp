@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -77,6 +78,44 @@ void SetDataFolderOverride(const std::filesystem::path& folder) {
 void ClearDataFolderOverride() {
   std::lock_guard lock(gOverrideMutex);
   gOverride.reset();
+}
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) : _file(folder / kFileName) {
+#ifdef __EMSCRIPTEN__
+  _result = Result::Taken;  // the page holds the browser's lock on the data folder (web/)
+#else
+  // Opening an existing file changes nothing in the folder. Read-only where writing is refused (a read-only folder
+  // that already has the file still locks; emulated flocks may want a writable file, so that is tried first).
+  // O_CLOEXEC: a program the game starts (the URL opener) must not keep the lock after the game has gone.
+  _fd = ::open(_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int openError = errno;
+  if (_fd < 0 && (openError == EACCES || openError == EROFS || openError == EPERM))
+    _fd = ::open(_file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (_fd < 0) {
+    _problem = std::string("open: ") + std::strerror(openError);
+    return;
+  }
+  int taken = 0;
+  do {
+    taken = ::flock(_fd, LOCK_EX | LOCK_NB);
+  } while (taken != 0 && errno == EINTR);
+  if (taken == 0) {
+    _result = Result::Taken;
+    return;
+  }
+  const int error = errno;
+  ::close(_fd);
+  _fd = -1;
+  if (error == EWOULDBLOCK) {
+    _result = Result::HeldByAnother;
+  } else {
+    _problem = std::string("flock: ") + std::strerror(error);
+  }
+#endif
+}
+
+DataFolderLock::~DataFolderLock() {
+  if (_fd >= 0) ::close(_fd);  // closing the last descriptor of the open file lets the lock go
 }
 
 void PersistDataFile(const std::filesystem::path& file) {

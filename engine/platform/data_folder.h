@@ -1,5 +1,5 @@
-// The folder where the game keeps the player's files (preferences, achievements, analytics, the log), and the
-// crash-safe way to replace a file in it.
+// The folder where the game keeps the player's files (preferences, achievements, analytics, the log), the lock that
+// keeps it to one running copy of the game, and the crash-safe way to replace a file in it.
 #pragma once
 
 #include <chrono>
@@ -14,6 +14,36 @@ namespace engine {
 std::filesystem::path DataFolder();                               // SDL's pref path for Tarvo/Vaskor, created
 void SetDataFolderOverride(const std::filesystem::path& folder);  // tests: DataFolder() returns this folder instead
 void ClearDataFolderOverride();                                   // back to SDL's pref path
+
+// The one owner of a data folder: an exclusive flock on "vaskor.lock" in it, held while the object lives. The kernel
+// drops it when the process ends, however it ends, so a crash never leaves the folder locked; the file itself stays.
+// Trying never waits and writes nothing when another copy holds the lock (the file is only opened then), so that a
+// second copy can stop, or hand what it was started with to the copy that runs, leaving the folder as it was.
+// In the browser the page locks its data folder itself: there it is Taken at once and no file is made.
+class DataFolderLock {
+ public:
+  static constexpr const char* kFileName = "vaskor.lock";  // its name in the data folder
+  enum class Result {
+    Taken,          // this process owns the folder until the object goes
+    HeldByAnother,  // another process (another copy of the game) owns it
+    Failed,         // could not be tried (a read-only folder, no flock there): see Problem()
+  };
+
+  explicit DataFolderLock(const std::filesystem::path& folder);  // tries once, at once; logs nothing
+  ~DataFolderLock();                                             // lets the lock go
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+  Result GetResult() const { return _result; }                 // what trying gave
+  const std::string& Problem() const { return _problem; }      // why, when Failed: "open: Permission denied"
+  const std::filesystem::path& File() const { return _file; }  // the lock file
+
+ private:
+  std::filesystem::path _file;
+  Result _result = Result::Failed;
+  std::string _problem;
+  int _fd = -1;  // open while Taken
+};
 
 // Tells the platform that a file in the data folder was written: where the folder is not written through to
 // lasting storage (the browser's, kept in IndexedDB), the file is stored now. Nothing to do on the desktop.

@@ -3,21 +3,17 @@
 // which SDL turns into a quit) saves the first run's defaults to preferences.sqlite3 and exits cleanly.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "engine/platform/preference_store.h"
+#include "tests/app/game_process.h"
 #include "tests/engine/services_sdk/sdk_test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,9 +31,8 @@ TEST(AppSmokeTest, StartsOnTheMenuLogsToItsDataFolderAndSavesOnQuit) {
   engine::test::EnvOverride leaks("ASAN_OPTIONS", "detect_leaks=0");
   const std::filesystem::path folder = home / "Tarvo" / "Vaskor";
 
-  pid_t pid = 0;
-  char* argv[] = {const_cast<char*>(VASKOR_APP), nullptr};
-  ASSERT_EQ(posix_spawn(&pid, VASKOR_APP, nullptr, nullptr, argv, environ), 0);
+  const pid_t pid = app::test::StartGame();
+  ASSERT_GT(pid, 0) << "cannot start " << VASKOR_APP;
   // The menu is up once the achievement store of its scene has read the list.
   bool menuOpen = false;
   for (auto waited = 0ms; waited < 20s && !menuOpen; waited += 100ms) {
@@ -47,31 +42,15 @@ TEST(AppSmokeTest, StartsOnTheMenuLogsToItsDataFolderAndSavesOnQuit) {
   }
   std::this_thread::sleep_for(500ms);  // a few frames of the menu
   kill(pid, SIGTERM);
-  int status = -1;
-  bool exited = false;
-  for (auto waited = 0ms; waited < 20s && !exited; waited += 50ms) {
-    exited = waitpid(pid, &status, WNOHANG) == pid;
-    if (!exited) std::this_thread::sleep_for(50ms);
-  }
-  if (!exited) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
+  const std::optional<int> status = app::test::WaitForExit(pid);
   ASSERT_TRUE(menuOpen) << engine::test::ReadText(folder / "player.log");
-  ASSERT_TRUE(exited) << "the game did not quit on SIGTERM";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(status.has_value()) << "the game did not quit on SIGTERM";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
 
   const std::string log = engine::test::ReadText(folder / "player.log");
   EXPECT_NE(log.find("QVD Version"), std::string::npos) << log;
-  engine::PreferenceStore saved(folder / "preferences.sqlite3");
-  for (auto [key, value] : {std::pair{"UseSound", 1},
-                            {"UseMusic", 1},
-                            {"CodeLength", 5},
-                            {"NumTrials", 12},
-                            {"NumColors", 8},
-                            {"SELECTED_LANGUAGE", 0}})
-    EXPECT_EQ(saved.TryGetInt(key), value) << key;
+  app::test::ExpectFirstRunSaved(folder);
 }
 
 }  // namespace

@@ -1,25 +1,18 @@
 // The built game started where it cannot work as usual: each trouble is said in one clear line on stderr, and a
-// game with no display to open stops instead of running with no window.
+// game with no display to open stops instead of running with no window. A data folder it cannot lock is no trouble
+// that stops it.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/app/game_process.h"
 #include "tests/engine/services_sdk/sdk_test_support.h"
 
-extern char** environ;
-
 namespace {
-
-using namespace std::chrono_literals;
 
 struct GameRun {
   bool exited = false;
@@ -28,25 +21,15 @@ struct GameRun {
 };
 
 GameRun StartGame(const std::filesystem::path& errors) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  char* argv[] = {const_cast<char*>(VASKOR_APP), nullptr};
   GameRun run;
-  if (posix_spawn(&pid, VASKOR_APP, &actions, nullptr, argv, environ) != 0) {
+  const pid_t pid = app::test::StartGame(errors);
+  if (pid < 0) {
     ADD_FAILURE() << "cannot start " << VASKOR_APP;
     return run;
   }
-  posix_spawn_file_actions_destroy(&actions);
-  for (auto waited = 0ms; waited < 20s && !run.exited; waited += 50ms) {
-    run.exited = waitpid(pid, &run.status, WNOHANG) == pid;
-    if (!run.exited) std::this_thread::sleep_for(50ms);
-  }
-  if (!run.exited) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &run.status, 0);
-  }
+  const std::optional<int> status = app::test::WaitForExit(pid);
+  run.exited = status.has_value();
+  run.status = status.value_or(-1);
   run.stderrText = engine::test::ReadText(errors);
   return run;
 }
@@ -66,8 +49,9 @@ int LinesWith(const std::string& text, const std::string& part) {
 
 struct StartCase {
   const char* name;
-  bool logIsAFolder;           // player.log cannot be opened
+  const char* inTheWay;               // a folder where this file of the data folder goes (it cannot be opened), or none
   std::vector<std::string> expected;  // each on exactly one stderr line
+  const char* inLog;                  // said in player.log too, once; or nothing to look for there
 };
 
 class AppStartTest : public testing::TestWithParam<StartCase> {};
@@ -83,21 +67,30 @@ TEST_P(AppStartTest, SaysEachTroubleOnceAndStopsWithoutADisplay) {
   engine::test::EnvOverride leaks("ASAN_OPTIONS", "detect_leaks=0");
   const std::filesystem::path folder = home / "Tarvo" / "Vaskor";
   std::filesystem::create_directories(folder);
-  if (c.logIsAFolder) std::filesystem::create_directories(folder / "player.log");
+  if (c.inTheWay) std::filesystem::create_directories(folder / c.inTheWay);
 
   const GameRun run = StartGame(home / "stderr.txt");
   ASSERT_TRUE(run.exited) << "still running with no display:\n" << run.stderrText;
   ASSERT_TRUE(WIFEXITED(run.status)) << run.stderrText;
   EXPECT_NE(WEXITSTATUS(run.status), 0);
   for (const std::string& part : c.expected) EXPECT_EQ(LinesWith(run.stderrText, part), 1) << part << "\n" << run.stderrText;
-  EXPECT_EQ(std::filesystem::is_directory(folder / "player.log"), c.logIsAFolder);  // left as it was
+  if (c.inTheWay) {
+    EXPECT_TRUE(std::filesystem::is_directory(folder / c.inTheWay));  // left as it was
+  }
+  if (c.inLog) {
+    EXPECT_EQ(LinesWith(engine::test::ReadText(folder / "player.log"), c.inLog), 1) << c.inLog;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppStartTest,
-    testing::Values(StartCase{"NoDisplay", false, {"[error] [Window] no display: DISPLAY :9999 cannot be opened"}},
-                    StartCase{"LogCannotBeOpened", true,
-                              {"[error] Log: could not open ", "[error] [Window] no display"}}),
+    testing::Values(StartCase{"NoDisplay", nullptr, {"[error] [Window] no display: DISPLAY :9999 cannot be opened"}, nullptr},
+                    StartCase{"LogCannotBeOpened", "player.log",
+                              {"[error] Log: could not open ", "[error] [Window] no display"}, nullptr},
+                    // The game runs on without its lock (here until it finds no display), saying so once.
+                    StartCase{"LockCannotBeTaken", "vaskor.lock",
+                              {"[warning] Data folder: could not lock ", "[error] [Window] no display"},
+                              "Data folder: could not lock "}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/platform/device.h"
 #include "engine/platform/resources.h"
 #include "localization/text_manager.h"
+#include "tests/engine/services_sdk/sdk_test_support.h"
+#include "tests/utility/desktop_only.h"
 #include "tests/utility/test_world.h"
 
 namespace {
@@ -21,11 +23,13 @@ using Tarvo::Localization::TextManager;
 
 constexpr const char* kCodes[] = {"en", "de", "rus", "es", "fr", "it", "tr", "pt", "nl"};
 
-// A language file whose texts name their language: "<code>:<key>" for keys a and b; German also has onlyDe.
+// A language file whose texts name their language: "<code>:<key>" for keys a and b; German also has onlyDe, English
+// onlyEn.
 std::string File(int value) {
   const std::string code = kCodes[value];
   std::string children = "<text key=\"a\">" + code + ":a</text><text key=\"b\">" + code + ":b</text>";
   if (code == "de") children += "<text key=\"onlyDe\">nur Deutsch</text>";
+  if (code == "en") children += "<text key=\"onlyEn\">English only</text>";
   return "<?xml version=\"1.0\"?><Language ID=\"" + std::to_string(value) + "\" LANG=\"" + code + "\">" + children +
          "</Language>";
 }
@@ -108,6 +112,30 @@ TEST_F(TextManagerTest, FirstStartStoresTheDevicesLanguage) {
               (std::vector<LogRow>{{Level::Info, "KEVO: Set PREF: SELECTED_LANGUAGE:" + std::to_string(c.stored)}}))
         << c.locale;
   }
+}
+
+// Said before the store is opened (a second copy of the game stops before it): the system's language as SDL reports
+// it, mapped as on the first start; English where that file lacks the key. No manager and no store is needed.
+TEST_F(TextManagerTest, SystemLanguageTextFollowsTheSystemWithoutTheStore) {
+  VASKOR_DESKTOP_ONLY("the locales are read from the process environment");
+  engine::Device::SetSystemLanguageProvider({});  // SDL's preferred locales
+  struct Case {
+    const char* locales;  // SDL_PREFERRED_LOCALES
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"ru_RU", "a", "rus:a"},          {"pt_BR,en_US", "b", "pt:b"},       {"nl_BE", "a", "nl:a"},
+      {"ja_JP,de_DE", "a", "en:a"},     {"de_AT", "onlyDe", "nur Deutsch"}, {"tr_TR", "onlyEn", "English only"},
+      {"fr_FR", "onlyDe", "Undefined"},
+  };
+  _world->Prefs().SetInt("SELECTED_LANGUAGE", 1);
+  engine::SetCurrentPrefs(nullptr);  // reading it would assert
+  for (const Case& c : cases) {
+    engine::test::EnvOverride locales("SDL_PREFERRED_LOCALES", c.locales);
+    EXPECT_EQ(TextManager::SystemLanguageText(c.key), c.text) << c.locales << " " << c.key;
+  }
+  engine::SetCurrentPrefs(&_world->Prefs());
 }
 
 TEST_F(TextManagerTest, LaterStartKeepsTheStoredLanguage) {

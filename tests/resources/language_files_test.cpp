@@ -37,7 +37,7 @@ constexpr LanguageFile kLanguageFiles[] = {
 void PrintTo(const LanguageFile& file, std::ostream* out) { *out << "text_" << file.code; }
 
 // Keys that the screens fetch by a fixed name rather than through a label's configured key.
-constexpr const char* kFixedKeys[] = {"txtWin", "txtLoose", "txtShare"};
+constexpr const char* kFixedKeys[] = {"txtWin", "txtLoose", "txtShare", "txtAlreadyOpen"};
 
 // Tokens the game replaces in a text; a translation that drops one shows the player a number-less text.
 struct RequiredToken {

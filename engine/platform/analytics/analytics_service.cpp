@@ -85,8 +85,12 @@ void AnalyticsService::CheckAndFixDependenciesAsync(Completion completion) {
     std::lock_guard lock(_mutex);
     probe = _probe;
   }
-  auto check = [probe = std::move(probe), completion = std::move(completion)] {
-    const DependencyStatus status = probe ? probe() : CheckDataFolder();
+  // The folder is found here, on the caller's thread, and made if it is missing: a worker that looked it up later
+  // could find the data folder's override already gone (a test ending) and make the player's own folder instead.
+  std::filesystem::path folder;
+  if (!probe) folder = DataFolder();
+  auto check = [probe = std::move(probe), folder = std::move(folder), completion = std::move(completion)] {
+    const DependencyStatus status = probe ? probe() : CheckFolder(folder);
     if (completion) completion(status);
   };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -111,8 +115,7 @@ void AnalyticsService::SetProbe(Probe probe) {
   _probe = std::move(probe);
 }
 
-DependencyStatus AnalyticsService::CheckDataFolder() {
-  const std::filesystem::path folder = DataFolder();   // made here if it is missing: the "fix"
+DependencyStatus AnalyticsService::CheckFolder(const std::filesystem::path& folder) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return DependencyStatus::UnavailableMissing;
   const std::filesystem::path probeFile = folder / "analytics.check";

@@ -7,7 +7,8 @@
 //    "value":"de"},{"name":"use_sound","kind":"int","value":1}]}
 //
 // The dependency check runs on a worker thread of the service and calls its completion there. It finds whether
-// the data folder takes a file (making the folder if needed); tests may replace what it finds with a probe.
+// the data folder takes a file (the folder is found, and made if needed, when the check is asked for); tests may
+// replace what it finds with a probe.
 // One service for the process; its destructor waits for a check still running.
 #pragma once
 
@@ -47,7 +48,7 @@ class AnalyticsService {
   static std::filesystem::path DefaultFile();   // DataFolder() / kFileName
 
  private:
-  static DependencyStatus CheckDataFolder();
+  static DependencyStatus CheckFolder(const std::filesystem::path& folder);  // whether it is there and takes a file
 
   mutable std::mutex _mutex;
   std::vector<std::string> _lines;       // JSON lines waiting for Flush

@@ -1,11 +1,19 @@
 #include "engine/platform/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "tests/engine/platform/temp_folder.h"
@@ -113,6 +121,129 @@ TEST(RemoveStaleTempFiles, RemovesOnlyOldTemporaryFilesOfOurSaves) {
   EXPECT_TRUE(std::filesystem::exists(folder / "old.tmp-abcdef"));
   EXPECT_EQ(RemoveStaleTempFiles(folder / "missing"), 0);
 }
+
+}  // namespace
+}  // namespace engine
+
+extern char** environ;
+
+namespace engine {
+
+// Names a result in failure messages instead of dumping its bytes.
+void PrintTo(DataFolderLock::Result result, std::ostream* out) {
+  constexpr const char* kNames[] = {"Taken", "HeldByAnother", "Failed"};
+  *out << kNames[static_cast<int>(result)];
+}
+
+namespace {
+
+using LockResult = DataFolderLock::Result;
+
+#ifndef __EMSCRIPTEN__
+
+// What a look at the folder sees: every entry with its size and time of last change.
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+  std::vector<std::string> rows;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    struct stat info {};
+    ::stat(entry.path().c_str(), &info);
+    rows.push_back(entry.path().filename().string() + " " + std::to_string(info.st_size) + " " +
+                   std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// flock belongs to an open file: a second lock taken in the same process is refused as another process' would be.
+TEST(DataFolderLock, HasOneOwnerUntilTheOwnerGoes) {
+  test::TempFolder folder;
+  std::optional<DataFolderLock> owner(std::in_place, folder.Path());
+  ASSERT_EQ(owner->GetResult(), LockResult::Taken) << owner->Problem();
+  EXPECT_EQ(owner->File(), folder / "vaskor.lock");
+  const std::vector<std::string> before = Listing(folder.Path());
+  {
+    const DataFolderLock second(folder.Path());
+    EXPECT_EQ(second.GetResult(), LockResult::HeldByAnother);
+    EXPECT_EQ(second.Problem(), "");
+  }
+  EXPECT_EQ(Listing(folder.Path()), before);  // the refused one wrote nothing
+
+  owner.reset();
+  const DataFolderLock next(folder.Path());
+  EXPECT_EQ(next.GetResult(), LockResult::Taken) << next.Problem();
+  EXPECT_EQ(DataFolderLock(folder.Path()).GetResult(), LockResult::HeldByAnother);
+}
+
+TEST(DataFolderLock, AKilledOwnerLetsItGo) {
+  test::TempFolder folder;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const DataFolderLock lock(folder.Path());
+    const char result = lock.GetResult() == LockResult::Taken ? 'T' : 'F';
+    if (::write(ready[1], &result, 1) != 1) ::_exit(1);
+    for (;;) ::pause();  // until killed
+  }
+  ::close(ready[1]);
+  char result = 0;
+  ASSERT_EQ(::read(ready[0], &result, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(result, 'T');
+  EXPECT_EQ(DataFolderLock(folder.Path()).GetResult(), LockResult::HeldByAnother);
+
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const DataFolderLock after(folder.Path());
+  EXPECT_EQ(after.GetResult(), LockResult::Taken) << after.Problem();
+}
+
+// The game starts other programs (the URL opener, and through it a browser that may run for hours): they must not
+// inherit the lock and keep the folder taken after the game has gone.
+TEST(DataFolderLock, AProgramTheOwnerStartedDoesNotKeepIt) {
+  test::TempFolder folder;
+  std::optional<DataFolderLock> owner(std::in_place, folder.Path());
+  ASSERT_EQ(owner->GetResult(), LockResult::Taken) << owner->Problem();
+  pid_t started = 0;
+  char* argv[] = {const_cast<char*>("sleep"), const_cast<char*>("60"), nullptr};
+  ASSERT_EQ(::posix_spawnp(&started, "sleep", nullptr, nullptr, argv, environ), 0);
+  owner.reset();
+  EXPECT_EQ(DataFolderLock(folder.Path()).GetResult(), LockResult::Taken);
+  ::kill(started, SIGKILL);
+  ::waitpid(started, nullptr, 0);
+}
+
+TEST(DataFolderLock, WhatCannotBeTriedIsFailedWithTheReason) {
+  test::TempFolder folder;
+  std::filesystem::create_directories(folder / "folder-named" / "vaskor.lock");
+  const struct {
+    std::filesystem::path folder;
+    const char* problem;
+  } cases[] = {
+      {folder / "missing", "open: No such file or directory"},
+      {folder / "folder-named", "open: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    const DataFolderLock lock(c.folder);
+    EXPECT_EQ(lock.GetResult(), LockResult::Failed) << c.folder;
+    EXPECT_EQ(lock.Problem(), c.problem) << c.folder;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+#else
+
+TEST(DataFolderLock, IsThePagesInTheBrowser) {
+  test::TempFolder folder;
+  const DataFolderLock lock(folder.Path());
+  EXPECT_EQ(lock.GetResult(), LockResult::Taken);
+  EXPECT_TRUE(folder.Names().empty());  // the page holds a lock of its own, no file
+}
+
+#endif
 
 }  // namespace
 }  // namespace engine

@@ -101,5 +101,18 @@ TEST_F(AnalyticsServiceTest, TheDependencyCheckCompletesOnAWorkerThread) {
   }
 }
 
+// A test ends (its data folder's override goes) while the check it started has not yet run: the check still looks
+// at the folder it was asked about and makes no other one, least of all the player's own.
+TEST_F(AnalyticsServiceTest, TheCheckLooksAtTheFolderOfTheTimeItWasAskedFor) {
+  VASKOR_DESKTOP_ONLY("the check runs on a worker thread");
+  const std::filesystem::path later = device.Folder() / "set-after-the-check-was-asked-for";
+  DependencyStatus answered = DependencyStatus::UnavailableOther;
+  CheckAndFixDependenciesAsync([&](DependencyStatus status) { answered = status; });
+  SetDataFolderOverride(later);
+  Service().WaitForChecks();
+  EXPECT_EQ(answered, DependencyStatus::Available) << DependencyStatusName(answered);
+  EXPECT_FALSE(std::filesystem::exists(later));
+}
+
 }  // namespace
 }  // namespace engine::analytics
