@@ -10,6 +10,7 @@ namespace {
 constexpr float kNoticeInset = 30.0f;  // inside the card
 constexpr float kNoticeTitle = 46.0f;
 constexpr float kNoticeLine = 38.0f;
+constexpr float kNotNowShare = 0.42f;  // of the buttons' row
 
 }  // namespace
 
@@ -35,8 +36,12 @@ NoticeParts BuildSaveNotice(const Builder& b, SceneObject& heading) {
 
   SceneObject& buttons = b.Box("SaveNoticeButtons", card, {0, 0}, {1, 0}, {kPadding, kNoticeInset},
                                {-kPadding, buttonsTop});
-  parts.notNow = b.MakeButton(b.Half("SaveNoticeNotNow", buttons, false), "txtSaveNotNow", Style::Secondary);
-  parts.tryAgain = b.MakeButton(b.Half("SaveNoticeTryAgain", buttons, true), "txtSaveTryAgain", Style::Primary);
+  // Try again takes the wider part: its label is the longer one in most languages ("Erneut versuchen").
+  const float gap = kSpacing / 2.0f;
+  SceneObject& notNow = b.Box("SaveNoticeNotNow", buttons, {0, 0}, {kNotNowShare, 1}, {0, 0}, {-gap, 0});
+  SceneObject& tryAgain = b.Box("SaveNoticeTryAgain", buttons, {kNotNowShare, 0}, {1, 1}, {gap, 0}, {0, 0});
+  parts.notNow = b.MakeButton(notNow, "txtSaveNotNow", Style::Secondary);
+  parts.tryAgain = b.MakeButton(tryAgain, "txtSaveTryAgain", Style::Primary);
   card.SetActive(false);
   return parts;
 }
