@@ -25,11 +25,11 @@ NoticeParts BuildSaveNotice(const Builder& b, SceneObject& heading) {
   parts.card = card;
 
   const float buttonsTop = kNoticeInset + kTargetHeight;
-  SceneObject& title = b.Box("SaveNoticeText", card, {0, 0}, {1, 1}, {kPadding, buttonsTop + 66.0f},
+  SceneObject& title = b.Box("SaveNoticeText", card, {0, 0}, {1, 1}, {kPadding, buttonsTop + 72.0f},
                              {-kPadding, -kNoticeInset});
   Localized(title, "txtSaveProblem", kNoticeTitle, kPanelText, ui::HorizontalAlignment::Center);
-  SceneObject& failed = b.Box("SaveNoticeFailed", card, {0, 0}, {1, 0}, {kPadding, buttonsTop + 10.0f},
-                              {-kPadding, buttonsTop + 62.0f});
+  SceneObject& failed = b.Box("SaveNoticeFailed", card, {0, 0}, {1, 0}, {kPadding, buttonsTop + 18.0f},
+                              {-kPadding, buttonsTop + 70.0f});
   Localized(failed, "txtSaveFailedAgain", kNoticeLine, theme::kTextMuted, ui::HorizontalAlignment::Center);
   failed.SetActive(false);
   parts.failedLine = failed;
