@@ -63,11 +63,7 @@ bool StoredSwitch(std::string_view key) {
 // [SECTION] first frame
 
 void LandingController::OnFirstFrame() {
-  ShowStoredSound();
-  ShowStoredMusic();
-  ShowStoredSetting(codeLength.Get(), BoardSettings::kCodeLength.key, BoardSettings::kCodeLength.fallback);
-  ShowStoredSetting(numTrials.Get(), BoardSettings::kNumTrials.key, BoardSettings::kNumTrials.fallback);
-  ShowStoredSetting(numColors.Get(), BoardSettings::kNumColors.key, BoardSettings::kNumColors.fallback);
+  ShowStoredSwitchesAndSliders();
   if (!engine::Prefs().HasKey(kLastGame)) RemoveContinue();
   LoadAchievements();
   ShowSelectedLanguage();
@@ -78,15 +74,20 @@ void LandingController::OnFirstFrame() {
 // After a store that could not be written took the file's rows (SaveNotice's try again): what the player stored
 // while this run showed defaults comes onto the screen.
 void LandingController::ShowStored() {
+  ShowStoredSwitchesAndSliders();
+  ShowSelectedLanguage();
+  if (TextManager::LanguageChange.HasListeners()) TextManager::LanguageChange.Raise();
+  ShowDailyEntry();
+  if (engine::ui::Toggle* toggle = reduceMotionToggle.Get()) toggle->SetIsOnWithoutNotify(engine::ReduceMotion());
+}
+
+// Steps 1 to 5 of the first frame.
+void LandingController::ShowStoredSwitchesAndSliders() {
   ShowStoredSound();
   ShowStoredMusic();
   ShowStoredSetting(codeLength.Get(), BoardSettings::kCodeLength.key, BoardSettings::kCodeLength.fallback);
   ShowStoredSetting(numTrials.Get(), BoardSettings::kNumTrials.key, BoardSettings::kNumTrials.fallback);
   ShowStoredSetting(numColors.Get(), BoardSettings::kNumColors.key, BoardSettings::kNumColors.fallback);
-  ShowSelectedLanguage();
-  if (TextManager::LanguageChange.HasListeners()) TextManager::LanguageChange.Raise();
-  ShowDailyEntry();
-  if (engine::ui::Toggle* toggle = reduceMotionToggle.Get()) toggle->SetIsOnWithoutNotify(engine::ReduceMotion());
 }
 
 void LandingController::ShowStoredSound() {

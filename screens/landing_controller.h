@@ -103,6 +103,7 @@ class LandingController : public engine::ComponentOf<LandingController> {
   void OnFrame() override;       // Escape (the back key) on a sub-panel goes back to the main panel
 
  private:
+  void ShowStoredSwitchesAndSliders();
   void ShowStoredSound();
   void ShowStoredMusic();
   void ShowStoredSetting(engine::ui::Slider* slider, std::string_view key, int fallback);

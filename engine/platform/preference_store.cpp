@@ -162,6 +162,26 @@ int LoadRows(sqlite3* db, Rows& rows, std::string& problem) {
   return SQLITE_OK;
 }
 
+// One row of a transaction: written (an upsert) when there is a value, else deleted. SQLITE_OK or the failure.
+int PutRow(sqlite3_stmt* upsert, sqlite3_stmt* erase, std::string_view key, const std::optional<PrefValue>& value) {
+  sqlite3_stmt* statement = value ? upsert : erase;
+  sqlite3_reset(statement);
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (value) {
+    if (const int* number = std::get_if<int>(&*value)) {
+      sqlite3_bind_text(statement, 2, kIntType.data(), static_cast<int>(kIntType.size()), SQLITE_STATIC);
+      sqlite3_bind_int(statement, 3, *number);
+    } else {
+      const std::string& text = std::get<std::string>(*value);
+      sqlite3_bind_text(statement, 2, kStringType.data(), static_cast<int>(kStringType.size()), SQLITE_STATIC);
+      sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+  }
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 }  // namespace
 
 void PreferenceStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -260,25 +280,8 @@ bool PreferenceStore::Save() {
     const Statement upsert = Prepare(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", upsertRc);
     const Statement erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1", deleteRc);
     rc = upsertRc != SQLITE_OK ? upsertRc : deleteRc;
-    for (auto it = _pending.begin(); rc == SQLITE_OK && it != _pending.end(); ++it) {
-      const auto& [key, value] = *it;
-      sqlite3_stmt* statement = value ? upsert.get() : erase.get();
-      sqlite3_reset(statement);
-      sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      if (value) {
-        if (const int* number = std::get_if<int>(&*value)) {
-          sqlite3_bind_text(statement, 2, kIntType.data(), static_cast<int>(kIntType.size()), SQLITE_STATIC);
-          sqlite3_bind_int(statement, 3, *number);
-        } else {
-          const std::string& text = std::get<std::string>(*value);
-          sqlite3_bind_text(statement, 2, kStringType.data(), static_cast<int>(kStringType.size()), SQLITE_STATIC);
-          sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        }
-      }
-      rc = sqlite3_step(statement);
-      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-      sqlite3_reset(statement);
-    }
+    for (auto it = _pending.begin(); rc == SQLITE_OK && it != _pending.end(); ++it)
+      rc = PutRow(upsert.get(), erase.get(), it->first, it->second);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
@@ -393,25 +396,11 @@ bool PreferenceStore::Merge(sqlite3* db, const MergeRules& rules, Rows& merged, 
     else
       result = MergeRules::Keep(input);
     if (result == input.stored) continue;
-    sqlite3_stmt* statement = result ? upsert.get() : erase.get();
-    sqlite3_reset(statement);
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (result) {
-      if (const int* number = std::get_if<int>(&*result)) {
-        sqlite3_bind_text(statement, 2, kIntType.data(), static_cast<int>(kIntType.size()), SQLITE_STATIC);
-        sqlite3_bind_int(statement, 3, *number);
-      } else {
-        const std::string& text = std::get<std::string>(*result);
-        sqlite3_bind_text(statement, 2, kStringType.data(), static_cast<int>(kStringType.size()), SQLITE_STATIC);
-        sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-      }
+    rc = PutRow(upsert.get(), erase.get(), key, result);
+    if (result)
       merged.insert_or_assign(key, *result);
-    } else {
+    else
       merged.erase(key);
-    }
-    rc = sqlite3_step(statement);
-    rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-    sqlite3_reset(statement);
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;

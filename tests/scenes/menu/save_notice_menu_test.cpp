@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,36 @@ TEST_F(SaveNoticeMenuTest, AReadOnlyStoreShowsThePlayersSettingsAndTheNoticeUnti
   device.Reopen();
   EXPECT_EQ(device.Prefs().TryGetInt("UseSound"), 1);
   EXPECT_EQ(device.Prefs().TryGetInt("CodeLength"), 3);
+  EXPECT_EQ(device.Prefs().TryGetInt("TotalPlayed"), 10);
+}
+
+// A file another program kept locked at start: the menu shows defaults, and once Try again gets through it shows
+// what the player had stored (their language too), which the defaults never replaced.
+TEST_F(SaveNoticeMenuTest, ARunThatReadNothingShowsThePlayersSettingsOnceTryAgainGetsThrough) {
+  SeedThePlayersStore();
+  ASSERT_TRUE(device.Prefs().Save());
+  if (vaskor_faults_add("open", "preferences.sqlite3", EBUSY, -1) != 0) GTEST_SKIP() << "no file faults here";
+  engine::PreferenceStore::SetOpenRetryTime(std::chrono::milliseconds(0));
+  device.Reopen();
+  engine::PreferenceStore::SetOpenRetryTime(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(device.Prefs().IsUnread());
+  Open();
+  LandingController& menu = Controller();
+  EXPECT_EQ(menu.codeLength->Value(), 5.0f) << "the default";
+  EXPECT_TRUE(menu.audioToggle->IsOn());
+  ASSERT_TRUE(CardShown());
+
+  MakeStoreWritable();
+  Tap("SaveNoticeTryAgain");
+  Step();
+  EXPECT_FALSE(CardShown());
+  EXPECT_EQ(menu.codeLength->Value(), 3.0f);
+  EXPECT_FALSE(menu.audioToggle->IsOn());
+  EXPECT_EQ(Text("NewGameLabel"), "Neues Spiel");
+  device.Reopen();
+  EXPECT_EQ(device.Prefs().TryGetInt("CodeLength"), 3);
+  EXPECT_EQ(device.Prefs().TryGetInt("UseSound"), 0);
+  EXPECT_EQ(device.Prefs().TryGetInt("SELECTED_LANGUAGE"), static_cast<int>(Tarvo::Localization::Languages::de));
   EXPECT_EQ(device.Prefs().TryGetInt("TotalPlayed"), 10);
 }
 
