@@ -64,7 +64,7 @@ class PreferenceStore {
   void SetDefaultInt(std::string_view key, int value);
   void DeleteKey(std::string_view key);                                       // pending; also clears a skipped row
   bool Save();                     // writes the pending changes in one transaction; false (changes kept) on failure
-                                   // or while the file is not Writable (then it never writes)
+                                   // or while the file is not Writable (then only TryAgain() writes)
   // Opens the file afresh and writes this run's changes in one transaction, each merged by its rule (Keep() for a
   // key without one) with the row it read and the file's row now; defaults only where the file has no row. True:
   // written, the file's rows are this store's values and it is Writable from now on. False: nothing changed.
@@ -72,7 +72,7 @@ class PreferenceStore {
 
   std::size_t PendingChangeCount() const { return _pending.size(); }  // keys changed since the last good Save()
   const std::filesystem::path& File() const { return _file; }         // empty for an in-memory store
-  Access GetAccess() const { return _access; }
+  Access GetAccess() const { return _access; }                  // what the file allows this run, so far
   bool IsUnread() const { return _access == Access::Unread; }  // could not be opened: Save() writes nothing
   bool SaveFails() const;  // this run's changes are not reaching the file: not Writable, or the last Save() failed
   bool IsFromFile(std::string_view key) const;  // holds the file's row as read, not changed by this run since
