@@ -127,6 +127,7 @@ bool AchievementManager::IsInSync() {
 void AchievementManager::ResetForTesting() {
   _achieved.reset();
   _fileUnreadable = false;
+  _saveFailed = false;
   achievements.clear();
   _inSync = false;
   SingletonNoAutoCreate::ResetForTesting();
@@ -137,6 +138,7 @@ void AchievementManager::ResetForTesting() {
 void AchievementManager::LoadAchievements() {
   _achieved.emplace();
   _fileUnreadable = false;
+  _saveFailed = false;
   const std::filesystem::path path = AchievementFile::Path();
   const engine::FileRead file = engine::ReadWholeFile(path);
   if (file.status == engine::FileRead::Status::Absent) return;
@@ -162,11 +164,47 @@ void AchievementManager::SaveAchievements() {
   // Through a temporary file, fsync and rename: a crash mid-save keeps the old file whole.
   std::string problem;
   if (!engine::WriteFileAtomically(AchievementFile::Path(), bytes, &problem)) {
+    _saveFailed = true;
     engine::log::Warning("[AchievementManager] Achievements could not be saved (" + problem +
                          "); they stay in memory for the next save");
     return;
   }
+  _saveFailed = false;
   engine::log::Info("[AchievementManager] Achievements saved...");
+}
+
+bool AchievementManager::SaveFails() {
+  return _achieved && (_fileUnreadable || _saveFailed);
+}
+
+bool AchievementManager::TryAgain() {
+  if (!_achieved) return true;  // nothing loaded, nothing to write
+  const std::filesystem::path path = AchievementFile::Path();
+  const engine::FileRead file = engine::ReadWholeFile(path);
+  if (file.status == engine::FileRead::Status::Unreadable) {
+    engine::log::Warning("[AchievementManager] Achievement file still cannot be read: " + path.string() + " (" +
+                         file.problem + "); it is kept as it is");
+    return false;
+  }
+  // What the file holds now may have been reached elsewhere (or before a read that failed): none of it is lost.
+  AchievementRecords merged = *_achieved;
+  if (file.status == engine::FileRead::Status::Read) {
+    for (const auto& [id, record] : AchievementFile::Decode(file.bytes).records) {
+      const auto [held, added] = merged.emplace(id, record);
+      if (!added && record.progress > held->second.progress) held->second = record;
+    }
+  }
+  std::string problem;
+  if (!engine::WriteFileAtomically(path, AchievementFile::Encode(merged), &problem)) {
+    engine::log::Warning("[AchievementManager] Achievements still could not be saved (" + problem +
+                         "); they stay in memory");
+    return false;
+  }
+  *_achieved = std::move(merged);
+  _fileUnreadable = false;
+  _saveFailed = false;
+  engine::log::Info("[AchievementManager] Achievements saved...");
+  return true;
 }
 
 }  // namespace Tarvo::Utility

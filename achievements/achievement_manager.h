@@ -40,6 +40,12 @@ class AchievementManager : public engine::ComponentOf<AchievementManager, Single
 
   static std::optional<AchievementRecord> GetRecord(std::string_view id);  // the ID's record, if any
   static bool IsInSync();  // true from one frame after the file was read
+  // The reached achievements are not reaching the file: it could not be read (then it is never written), or the
+  // last save failed (they stay in memory for the next).
+  static bool SaveFails();
+  // Reads the file again and writes the union of its records and this run's (of an ID in both, the one further
+  // on); true once written, and saves go on as usual. False: nothing changed, said in the log.
+  static bool TryAgain();
 
   // Test-only: forgets the records, the list, the sync flag and the registration, as at the start of a
   // run. The class-wide state would otherwise carry from one test into the next.
@@ -58,6 +64,7 @@ class AchievementManager : public engine::ComponentOf<AchievementManager, Single
   static inline std::optional<AchievementRecords> _achieved;  // none until the first manager's creation step
   static inline bool _inSync = false;
   static inline bool _fileUnreadable = false;  // the file exists but could not be read: never replaced
+  static inline bool _saveFailed = false;      // the last save did not reach the file
 };
 
 }  // namespace Tarvo::Utility

@@ -1,5 +1,6 @@
 // The preference database as found on disk: any bytes open (kept aside when damaged) or leave the session
-// unwritten; a store that opened saves a row and the next open reads it back, beside every row it had read.
+// unwritten (not read, or read but refusing writes, as a file whose header says it may only be read); a store that
+// opened writable saves a row and the next open reads it back, beside every row it had read.
 #include <chrono>
 #include <map>
 #include <optional>
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::map<std::string, int> ints;
   {
     engine::PreferenceStore store(file);
-    if (store.IsUnread()) return 0;
+    if (store.GetAccess() != engine::PreferenceStore::Access::Writable) return 0;
     store.SetInt("FuzzProbe", 7);
     fuzz::Check(store.Save(), "a store that opened saves");
     for (const char* key : {"CodeLength", "NumTrials", "TotalPlayed"})

@@ -57,7 +57,11 @@ void TextManager::OnCreate() {
 
   LoadFontAssets();
   if (!IsLanguageSet()) {
-    SetSelectedLanguage(FromSystemLanguage(engine::Device::SystemLanguage()));
+    const Languages device = FromSystemLanguage(engine::Device::SystemLanguage());
+    SetSelectedLanguage(device);
+    // The device's language, not the player's choice: a store that read nothing keeps the player's own row when it
+    // is written again (engine::PreferenceStore::SetDefaultInt).
+    engine::Prefs().SetDefaultInt(kSelectedLanguageKey, static_cast<int>(device));
   } else if (!IsMember(GetSelectedLanguage())) {
     // Kept as stored (a later choice in the menu replaces it), but said once: every text reads as Undefined.
     engine::log::Warning("[TextManager] SELECTED_LANGUAGE " + ToString(GetSelectedLanguage()) +

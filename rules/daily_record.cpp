@@ -38,18 +38,10 @@ std::optional<DailyRecord::Day> ReadDay(const Json& entry) {
   return DailyRecord::Day{static_cast<int>(number), won->get<bool>(), static_cast<int>(used)};
 }
 
-ReadRecord Read() {
-  const engine::PreferenceStore& prefs = engine::Prefs();
+ReadRecord FromText(const std::string& text) {
   ReadRecord record;
-  if (!prefs.HasKey(DailyRecord::kRecordKey)) return record;
-  if (prefs.TryGetInt(DailyRecord::kRecordKey)) {
-    ReportDamage("holds no text; read as no daily played");
-    record.damaged = true;
-    return record;
-  }
   // Days, entries and their members: no record of ours nests deeper, and a deeper text is refused before
   // the parser could be made to recurse on it.
-  const std::string text = prefs.GetString(DailyRecord::kRecordKey);
   int depth = 0;
   bool tooDeep = false;
   for (const char c : text) {
@@ -82,7 +74,19 @@ ReadRecord Read() {
   return record;
 }
 
-void Write(const std::vector<DailyRecord::Day>& days) {
+ReadRecord Read() {
+  const engine::PreferenceStore& prefs = engine::Prefs();
+  ReadRecord record;
+  if (!prefs.HasKey(DailyRecord::kRecordKey)) return record;
+  if (prefs.TryGetInt(DailyRecord::kRecordKey)) {
+    ReportDamage("holds no text; read as no daily played");
+    record.damaged = true;
+    return record;
+  }
+  return FromText(prefs.GetString(DailyRecord::kRecordKey));
+}
+
+std::string Text(const std::vector<DailyRecord::Day>& days) {
   std::string text = "{\"days\":[";
   for (std::size_t i = 0; i < days.size(); ++i) {
     if (i > 0) text += ',';
@@ -90,7 +94,11 @@ void Write(const std::vector<DailyRecord::Day>& days) {
             ",\"rows\":" + std::to_string(days[i].rows) + '}';
   }
   text += "]}";
-  engine::Prefs().SetString(DailyRecord::kRecordKey, text);
+  return text;
+}
+
+void Write(const std::vector<DailyRecord::Day>& days) {
+  engine::Prefs().SetString(DailyRecord::kRecordKey, Text(days));
 }
 
 const DailyRecord::Day* FindIn(const std::vector<DailyRecord::Day>& days, int number) {
@@ -243,4 +251,21 @@ int DailyRecord::BestStreak(int fromNumber) {
     previous = day.number;
   }
   return best;
+}
+
+engine::MergeRule DailyRecord::MergeRule() {
+  return [](const engine::MergeInput& input) -> std::optional<engine::PrefValue> {
+    const std::string* mine = input.mine ? std::get_if<std::string>(&*input.mine) : nullptr;
+    const std::string* stored = input.stored ? std::get_if<std::string>(&*input.stored) : nullptr;
+    if (!mine || !stored) return engine::MergeRules::Keep(input);
+    const ReadRecord ours = FromText(*mine);
+    const ReadRecord theirs = FromText(*stored);
+    if (ours.damaged || theirs.damaged) return engine::MergeRules::Keep(input);  // no days are made up or lost
+    // Every daily finished on either side; one finished on both keeps the stored result, which stood first.
+    std::vector<Day> days = theirs.days;
+    for (const Day& day : ours.days)
+      if (!FindIn(theirs.days, day.number)) days.push_back(day);
+    std::sort(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.number < b.number; });
+    return Text(days);
+  };
 }

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/preference_merge.h"
 #include "rules/calendar_date.h"
 #include "rules/save_game.h"
 
@@ -71,4 +72,7 @@ class DailyRecord {
   // missed day breaks it. Days after today (a clock moved back) count for the best run only.
   static int CurrentStreak(CalendarDate today, int fromNumber = 1);
   static int BestStreak(int fromNumber = 1);
+
+  // "DailyRecord" when a store is written again (rules/progress_merge.h): the dailies finished on either side.
+  static engine::MergeRule MergeRule();
 };

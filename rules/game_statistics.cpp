@@ -71,6 +71,7 @@ GameStatistics::Panel GameStatistics::Read(CalendarDate today) {
 void GameStatistics::RecordFinishedGame(const FinishedGame& game) {
   ENGINE_ASSERT(game.rowsUsed >= 1 && game.rowsUsed <= kMaxRows,
                 "GameStatistics::RecordFinishedGame: rowsUsed is the number of rows played, 1 to 15");
+  _streakEnded = _streakEnded || !game.won;
   engine::PreferenceStore& prefs = engine::Prefs();
   // Seeded before the milestone counters count this game, so that it is counted once.
   const PlayedAndWon counts = ReadPlayedAndWon();
@@ -91,6 +92,7 @@ void GameStatistics::RecordFinishedGame(const FinishedGame& game) {
 }
 
 void GameStatistics::Reset(CalendarDate today) {
+  _streakEnded = true;
   engine::PreferenceStore& prefs = engine::Prefs();
   // Written as 0 rather than deleted: a missing "StatsPlayed" would seed from the milestone counters again.
   prefs.SetInt(kPlayed, 0);
@@ -112,4 +114,12 @@ void GameStatistics::Reset(CalendarDate today) {
   }
   prefs.SetInt(kDailyFrom, dailyFrom);
   prefs.Save();
+}
+
+engine::MergeRule GameStatistics::StreakMergeRule() {
+  return _streakEnded ? engine::MergeRules::Later() : engine::MergeRules::Add();
+}
+
+void GameStatistics::ForgetRunForTesting() {
+  _streakEnded = false;
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/preference_merge.h"
 #include "rules/calendar_date.h"
 
 struct FinishedGame {
@@ -60,4 +61,13 @@ class GameStatistics {
   // then the milestone counters and their awards (PlayStatistics), and the store saved.
   static void RecordFinishedGame(const FinishedGame& game);
   static void Reset(CalendarDate today);  // the panel's counters to 0, the store saved
+
+  // "StatsStreak" when a store is written again (rules/progress_merge.h), as the later game would have it: this
+  // run's streak when a loss or a reset of this run ended the one before, else the stored streak carried on by
+  // this run's wins.
+  static engine::MergeRule StreakMergeRule();
+  static void ForgetRunForTesting();  // as at the start of a run: no streak ended
+
+ private:
+  static inline bool _streakEnded = false;  // a loss or a reset in this run
 };

@@ -16,6 +16,7 @@
 #include "localization/text_manager.h"
 #include "scenes/menu_scene_parts.h"
 #include "screens/landing_controller.h"
+#include "screens/save_notice.h"
 #include "screens/social_media_share.h"
 #include "screens/statistics_panel.h"
 #include "services/qvd_handling.h"
@@ -63,6 +64,7 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
   canvas.matchWidthOrHeight = 0.0f;  // portrait screens at most 9:16 wide: match the width, gain height
   runtime.GetSystem<ui::UiSystem>();
   MainPanel main = BuildMainPanel(b, canvasObject);
+  NoticeParts notice = BuildSaveNotice(b, *main.pinText);
   SettingsPanel settingsPanel = BuildSettings(b, canvasObject);
   SubPanel achievements = BuildAchievements(b, canvasObject);
   SubPanel manual = BuildManual(b, canvasObject);
@@ -123,6 +125,20 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
   answers(statistics.reset, &StatisticsPanel::AskReset);
   answers(statistics.cancel, &StatisticsPanel::CancelReset);
   answers(statistics.confirm, &StatisticsPanel::ConfirmReset);
+
+  auto& saveNotice = runtime.CreateObject("SaveNotice").AddComponent<SaveNotice>();
+  saveNotice.card = notice.card;
+  saveNotice.failedLine = notice.failedLine;
+  saveNotice.tryAgainButton = notice.tryAgain;
+  saveNotice.focusAfter = main.newGame;
+  saveNotice.onSaved = Call(self, &LandingController::ShowStored);
+  const Ref<SaveNotice> noticeRef(saveNotice);
+  notice.tryAgain->onClick.Subscribe([noticeRef] {
+    if (SaveNotice* target = noticeRef.Get()) target->TryAgain();
+  });
+  notice.notNow->onClick.Subscribe([noticeRef] {
+    if (SaveNotice* target = noticeRef.Get()) target->Dismiss();
+  });
 
   main.newGame->onClick.Subscribe(Call(self, &LandingController::StartGame));
   main.continueButton->onClick.Subscribe(Call(self, &LandingController::Continue));

@@ -159,6 +159,14 @@ struct MainPanel {
 // Title with the pin emblem, the buttons and the two switches.
 MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas);
 
+struct NoticeParts {
+  Ref<SceneObject> card, failedLine;
+  Ref<ui::Button> notNow, tryAgain;
+};
+
+// The save notice over the main panel's heading (its name, tagline and emblem), hidden (screens/save_notice.h).
+NoticeParts BuildSaveNotice(const Builder& b, SceneObject& heading);
+
 struct SettingsPanel {
   SubPanel panel;
   Ref<ui::Slider> codeLength, numTrials, numColors;

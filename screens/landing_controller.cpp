@@ -63,11 +63,7 @@ bool StoredSwitch(std::string_view key) {
 // [SECTION] first frame
 
 void LandingController::OnFirstFrame() {
-  ShowStoredSound();
-  ShowStoredMusic();
-  ShowStoredSetting(codeLength.Get(), BoardSettings::kCodeLength.key, BoardSettings::kCodeLength.fallback);
-  ShowStoredSetting(numTrials.Get(), BoardSettings::kNumTrials.key, BoardSettings::kNumTrials.fallback);
-  ShowStoredSetting(numColors.Get(), BoardSettings::kNumColors.key, BoardSettings::kNumColors.fallback);
+  ShowStoredSwitchesAndSliders();
   if (!engine::Prefs().HasKey(kLastGame)) RemoveContinue();
   LoadAchievements();
   ShowSelectedLanguage();
@@ -75,10 +71,30 @@ void LandingController::OnFirstFrame() {
   if (engine::ui::Toggle* toggle = reduceMotionToggle.Get()) toggle->SetIsOnWithoutNotify(engine::ReduceMotion());
 }
 
+// After a store that could not be written took the file's rows (SaveNotice's try again): what the player stored
+// while this run showed defaults comes onto the screen.
+void LandingController::ShowStored() {
+  ShowStoredSwitchesAndSliders();
+  ShowSelectedLanguage();
+  if (TextManager::LanguageChange.HasListeners()) TextManager::LanguageChange.Raise();
+  ShowDailyEntry();
+  if (engine::ui::Toggle* toggle = reduceMotionToggle.Get()) toggle->SetIsOnWithoutNotify(engine::ReduceMotion());
+}
+
+// Steps 1 to 5 of the first frame.
+void LandingController::ShowStoredSwitchesAndSliders() {
+  ShowStoredSound();
+  ShowStoredMusic();
+  ShowStoredSetting(codeLength.Get(), BoardSettings::kCodeLength.key, BoardSettings::kCodeLength.fallback);
+  ShowStoredSetting(numTrials.Get(), BoardSettings::kNumTrials.key, BoardSettings::kNumTrials.fallback);
+  ShowStoredSetting(numColors.Get(), BoardSettings::kNumColors.key, BoardSettings::kNumColors.fallback);
+}
+
 void LandingController::ShowStoredSound() {
   engine::PreferenceStore& prefs = engine::Prefs();
   if (!prefs.HasKey(kUseSound)) {
-    prefs.SetInt(kUseSound, 1);
+    // A default: a store that read nothing keeps the player's own row when it is written again.
+    prefs.SetDefaultInt(kUseSound, 1);
     return;
   }
   const bool on = StoredSwitch(kUseSound);
@@ -89,7 +105,7 @@ void LandingController::ShowStoredSound() {
 
 void LandingController::ShowStoredMusic() {
   engine::PreferenceStore& prefs = engine::Prefs();
-  if (!prefs.HasKey(kUseMusic)) prefs.SetInt(kUseMusic, 1);
+  if (!prefs.HasKey(kUseMusic)) prefs.SetDefaultInt(kUseMusic, 1);
   const bool on = StoredSwitch(kUseMusic);
   if (engine::ui::Toggle* toggle = musicToggle.Get()) toggle->SetIsOnWithoutNotify(on);
   Mixer().SetFloat(kMusicVolume, on ? kVolumeOn : kVolumeOff);
@@ -98,7 +114,7 @@ void LandingController::ShowStoredMusic() {
 void LandingController::ShowStoredSetting(engine::ui::Slider* slider, std::string_view key, int fallback) {
   engine::PreferenceStore& prefs = engine::Prefs();
   if (!prefs.HasKey(key)) {
-    prefs.SetInt(key, fallback);
+    prefs.SetDefaultInt(key, fallback);
     return;
   }
   ENGINE_ASSERT(slider, "LandingController: set codeLength, numTrials and numColors to the settings sliders");

@@ -89,6 +89,7 @@ class LandingController : public engine::ComponentOf<LandingController> {
   void YoutubeClick();                   // opens videoChannelUrl
   void StartDaily();                     // today's daily (or the one in progress) on the board; played: ShowStatistics
   void ShowStatistics();                 // shows the statistics panel with today's counters
+  void ShowStored();  // the stored settings and language onto the screen again (the store took the file's rows)
 
   bool IsContinueOffered() const;  // the continue button is there and not on its way out
 
@@ -102,6 +103,7 @@ class LandingController : public engine::ComponentOf<LandingController> {
   void OnFrame() override;       // Escape (the back key) on a sub-panel goes back to the main panel
 
  private:
+  void ShowStoredSwitchesAndSliders();
   void ShowStoredSound();
   void ShowStoredMusic();
   void ShowStoredSetting(engine::ui::Slider* slider, std::string_view key, int fallback);

@@ -253,8 +253,8 @@ void Application::Resume(PauseReason reason) {
 
 void Application::SavePreferences(const char* moment) {
   if (!HasCurrentPrefs()) return;
-  // A store whose file could not be read at start writes nothing this session; it said so once.
-  if (!Prefs().Save() && !Prefs().IsUnread())
+  // A store whose file could not be read or written writes nothing until it is tried again; it said so once.
+  if (!Prefs().Save() && Prefs().GetAccess() == PreferenceStore::Access::Writable)
     log::Warning(std::string("[Application] the preferences were not saved at ") + moment);
 }
 

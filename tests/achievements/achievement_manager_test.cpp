@@ -337,4 +337,56 @@ TEST_F(AchievementManagerTest, FileThatCannotBeReadIsNeverReplaced) {
   EXPECT_EQ(FileBytes(), kept);
 }
 
+// Try again once the file can be read and written: the union of its records and this run's is written, the record
+// further on winning for an ID in both; before that it fails, says so and leaves the file as it was.
+TEST_F(AchievementManagerTest, TryAgainWritesTheUnionOfTheFileAndThisRunOnceItCan) {
+  VASKOR_DESKTOP_ONLY("the unreadable file is a fault in front of the C library");
+  struct Case {
+    const char* name;
+    const char* fault;  // what keeps the file from being written
+  };
+  for (const Case c : {Case{"unreadable at start", "open"}, Case{"writes refused", "create"}}) {
+    SCOPED_TRACE(c.name);
+    AchievementManager::ResetForTesting();
+    Tarvo::Utility::AchievementRecords before;
+    before.emplace("win1", AchievementRecord{1, 1});
+    before.emplace("prog", AchievementRecord{1, 3});
+    const auto bytes = AchievementFile::Encode(before);
+    game::test::WriteFile(File(), std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string folder = _world->DataFolder().Path().string();
+    ASSERT_EQ(vaskor_faults_add(c.fault, std::string(c.fault) == "open" ? "Achievements.prg" : folder.c_str(),
+                                EACCES, -1),
+              0);
+    AchievementManager& manager = Open();
+    _world->Step();
+    EXPECT_EQ(manager.SetAchievement("beginner"), Error::NONE);
+    EXPECT_EQ(manager.SetAchievementProgress("prog", 2, 3), Error::NONE);
+    EXPECT_TRUE(AchievementManager::SaveFails());
+    _world->TakeLog();
+    EXPECT_FALSE(AchievementManager::TryAgain());
+    const std::vector<LogRow> log = _world->TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].level, Level::Warning);
+    EXPECT_NE(log[0].text.find("still"), std::string::npos) << log[0].text;
+    vaskor_faults_clear();
+    EXPECT_EQ(FileRecords(), before) << "left as it was";
+
+    // Meanwhile another run reached row2 and went further with prog.
+    Tarvo::Utility::AchievementRecords elsewhere = before;
+    elsewhere.emplace("row2", AchievementRecord{1, 1});
+    elsewhere["prog"] = AchievementRecord{3, 3};
+    const auto now = AchievementFile::Encode(elsewhere);
+    game::test::WriteFile(File(), std::string(reinterpret_cast<const char*>(now.data()), now.size()));
+    ASSERT_TRUE(AchievementManager::TryAgain());
+    EXPECT_FALSE(AchievementManager::SaveFails());
+    const Tarvo::Utility::AchievementRecords expected{{"beginner", {1, 1}}, {"prog", {3, 3}}, {"row2", {1, 1}},
+                                                      {"win1", {1, 1}}};
+    EXPECT_EQ(FileRecords(), expected);
+    EXPECT_TRUE(manager.CheckAchievement("row2")) << "this run goes on with the union";
+    _world->Runtime().Destroy(manager.Owner());
+    _world->Step();
+    EXPECT_EQ(FileRecords(), expected);
+  }
+}
+
 }  // namespace

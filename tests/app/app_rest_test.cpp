@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "achievements/achievement_manager.h"
 #include "board/board_keys.h"
 #include "board/color_storage_on_obj.h"
 #include "board/drag_item.h"
@@ -25,6 +26,7 @@
 #include "screens/landing_controller.h"
 #include "services/qvd_handling.h"
 #include "tests/engine/sdl/window_mouse.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -199,6 +201,25 @@ TEST_F(AppRestTest, TheMenuRestsOnlyWithReduceMotion) {
   WakeAsATapDoes();
   EXPECT_GE(RunFor(2.0), 100);
   EXPECT_NE(spawner->Pool().front()->Position(), before);
+}
+
+// The save notice is a still card like the panels: once shown, a menu with "Reduce motion" rests as before.
+TEST_F(AppRestTest, TheMenuWithTheSaveNoticeRestsToo) {
+  _prefs.SetInt("ReduceMotion", 1);
+  RunFor(1.0);
+  if (engine::ads::Sdk().IsConsentDialogOpen()) engine::ads::Sdk().AnswerConsent(true);
+  RunFor(3.0);
+  // An achievement reached while its file cannot be replaced (a read-only folder): progress is not saved.
+  if (vaskor_faults_add("create", "Achievements.prg", EACCES, -1) != 0) GTEST_SKIP() << "no file faults here";
+  auto* achievements = Tarvo::Utility::AchievementManager::Instance();
+  ASSERT_NE(achievements, nullptr);
+  achievements->SetAchievement("beginner");
+  WakeAsATapDoes();
+  EXPECT_GE(RunFor(1.0), 1) << "the notice is drawn";
+  const engine::SceneObject* card = _app->GetRuntime().FindObject("SaveNoticeCard");
+  ASSERT_TRUE(card && card->ActiveInHierarchy());
+  EXPECT_EQ(RunFor(10.0), 0) << "a menu with the notice is drawn again";
+  vaskor_faults_clear();
 }
 
 }  // namespace

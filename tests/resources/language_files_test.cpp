@@ -67,7 +67,7 @@ constexpr const char* kButtonKeys[] = {
     "txtShareButton", "txtQuit", "txtSound", "txtBack", "txtPrivacy", "txtSocialPage",
     "txtVideoChannel", "txtPlayAgain", "txtBackToMenu",
     "txtStatistics", "txtStatsReset", "txtStatsResetConfirm", "txtCancel", "txtShareResult",
-    "txtHint", "txtLookBack",
+    "txtHint", "txtLookBack", "txtSaveTryAgain", "txtSaveNotNow",
 };
 constexpr std::size_t kMaxButtonCodePoints = 16;
 

@@ -14,8 +14,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-enum Call { kOpen, kRead, kWrite, kFsync, kRename, kCallCount };
-static const char* const kCallNames[kCallCount] = {"open", "read", "write", "fsync", "rename"};
+enum Call { kOpen, kRead, kWrite, kFsync, kRename, kOpenWrite, kCreate, kCallCount };
+static const char* const kCallNames[kCallCount] = {"open", "read", "write", "fsync", "rename", "openw", "create"};
 
 #define MAX_RULES 32
 #define MAX_FDS 4096
@@ -137,8 +137,20 @@ __attribute__((constructor)) static void ReadEnvironment(void) {
 
 // [SECTION] the calls
 
+// A file that does not exist yet (an open with O_CREAT would make it).
+static int IsNew(int dirfd, const char* path) {
+  REAL(faccessat, int (*)(int, const char*, int, int));
+  const int saved = errno;
+  const int isNew = real_faccessat(dirfd, path, F_OK, 0) != 0 && errno == ENOENT;
+  errno = saved;
+  return isNew;
+}
+
 static int OpenWith(int (*real)(int, const char*, int, ...), int dirfd, const char* path, int flags, mode_t mode) {
-  const int error = Fault(kOpen, path);
+  const int writes = (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC | O_APPEND)) != 0;
+  int error = Fault(kOpen, path);
+  if (!error && writes) error = Fault(kOpenWrite, path);
+  if (!error && (flags & O_CREAT) && IsNew(dirfd, path)) error = Fault(kCreate, path);
   if (error) {
     errno = error;
     return -1;
@@ -189,7 +201,10 @@ int openat64(int dirfd, const char* path, int flags, ...) {
 }
 
 static FILE* FopenWith(FILE* (*real)(const char*, const char*), const char* path, const char* mode) {
-  const int error = Fault(kOpen, path);
+  const int writes = mode && (strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'));
+  int error = Fault(kOpen, path);
+  if (!error && writes) error = Fault(kOpenWrite, path);
+  if (!error && mode && (strchr(mode, 'w') || strchr(mode, 'a')) && IsNew(AT_FDCWD, path)) error = Fault(kCreate, path);
   if (error) {
     errno = error;
     return NULL;
@@ -209,8 +224,16 @@ FILE* fopen64(const char* path, const char* mode) {
   return FopenWith(real_fopen64, path, mode);
 }
 
+// A temporary file is always a new file opened for writing.
+static int TempFault(const char* pattern) {
+  int error = Fault(kOpen, pattern);
+  if (!error) error = Fault(kOpenWrite, pattern);
+  if (!error) error = Fault(kCreate, pattern);
+  return error;
+}
+
 int mkstemp(char* pattern) {
-  const int error = Fault(kOpen, pattern);
+  const int error = TempFault(pattern);
   if (error) {
     errno = error;
     return -1;
@@ -222,7 +245,7 @@ int mkstemp(char* pattern) {
 }
 
 int mkostemp(char* pattern, int flags) {
-  const int error = Fault(kOpen, pattern);
+  const int error = TempFault(pattern);
   if (error) {
     errno = error;
     return -1;

@@ -12,7 +12,9 @@ extern "C" {
 #endif
 
 // call: "open", "read", "write", "fsync", "rename" ("write" covers write and pwrite, "fsync" also fdatasync,
-// "open" also fopen and mkstemp). count < 0: every matching call fails. Returns 0, or -1 for an unknown call.
+// "open" also fopen and mkstemp); "openw" only the opens that may write (a read-only file: reading still works),
+// "create" only the opens that make a new file (a read-only folder, with "rename"). count < 0: every matching call
+// fails. Returns 0, or -1 for an unknown call.
 int vaskor_faults_add(const char* call, const char* pathPart, int error, int count);
 void vaskor_faults_clear(void);  // removes every rule and sets the hit count to 0
 int vaskor_faults_hits(void);    // calls made to fail since the last clear

@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/support/file_faults.h"
 #include "tests/utility/desktop_only.h"
 
 namespace engine {
@@ -40,6 +41,8 @@ class Sql {
     if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << sql << ": " << error;
     sqlite3_free(error);
   }
+  // Closing leaves the journal beside the file, unmerged, as a process killed mid-run does.
+  void KeepJournalOnClose() { sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
   std::string Text(const std::string& sql) {
     sqlite3_stmt* statement = nullptr;
     std::string result;
@@ -431,6 +434,172 @@ TEST_F(PlayerFileTest, FileThatStaysLockedIsNeverWrittenThatSession) {
   EXPECT_EQ(capture.Texts(log::Level::Error).size(), 1u);
   ExpectPlayerRowsKept();
 }
+
+// Not read at start, tried again once the other process let go: what this run did goes in by the rules, and no row
+// it never read is replaced by what it computed without it.
+TEST_F(PlayerFileTest, FileThatStaysLockedIsMergedWhenTriedAgainOnceFree) {
+  auto lock = std::make_unique<FileLock>(File());
+  PreferenceStore store(File());
+  ASSERT_EQ(store.GetAccess(), PreferenceStore::Access::Unread);
+  EXPECT_FALSE(store.IsFromFile("TotalPlayed"));
+  store.SetInt("TotalPlayed", store.GetInt("TotalPlayed") + 1);  // a game finished on defaults
+  store.SetDefaultInt("UseSound", 1);                            // a first run's default, as it seemed
+  store.SetString("LastGame", "{\"saveTurn\":1}");                // a new game saved on top of nothing
+  store.SetInt("FirstSeen", 5);                                  // a key the file has no row of
+  MergeRules rules;
+  rules.Set("TotalPlayed", MergeRules::Add());
+
+  log::Capture capture;
+  EXPECT_FALSE(store.TryAgain(rules));  // still held
+  EXPECT_TRUE(AnyLineContains(capture, log::Level::Error, "still cannot be written"));
+  EXPECT_EQ(store.GetAccess(), PreferenceStore::Access::Unread);
+  lock.reset();
+  ASSERT_TRUE(store.TryAgain(rules));
+  EXPECT_EQ(store.GetAccess(), PreferenceStore::Access::Writable);
+  EXPECT_FALSE(store.SaveFails());
+
+  const PreferenceStore reopened(File());
+  EXPECT_EQ(Read(reopened, "TotalPlayed"), Stored(43));
+  EXPECT_EQ(Read(reopened, "UseSound"), Stored(0));
+  EXPECT_EQ(Read(reopened, "LastGame"), Stored(std::string("{\"saveTurn\":3}")));
+  EXPECT_EQ(Read(reopened, "FirstSeen"), Stored(5));
+  // The store goes on with the file's rows, and saves as usual again.
+  EXPECT_EQ(store.GetInt("TotalPlayed"), 43);
+  EXPECT_EQ(store.GetInt("UseSound"), 0);  // the file's row, not the default
+  EXPECT_TRUE(store.IsFromFile("LastGame"));
+  store.SetInt("TotalPlayed", 44);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(Read(PreferenceStore(File()), "TotalPlayed"), Stored(44));
+}
+
+// File faults on demand (tests/support/file_faults.h) for the life of the object.
+class Faults {
+ public:
+  Faults() = default;
+  ~Faults() { Clear(); }
+  Faults(const Faults&) = delete;
+  Faults& operator=(const Faults&) = delete;
+  bool Add(const char* call, const std::string& part, int error) {
+    return vaskor_faults_add(call, part.c_str(), error, -1) == 0;
+  }
+  void Clear() { vaskor_faults_clear(); }
+};
+
+// A file the player can read but not write. Tests may run as root, where a chmod stops nothing: the faults refuse
+// what the permissions would.
+struct ReadOnlyCase {
+  const char* name;
+  bool journalLeft;  // a killed run left its journal beside the file, with rows only it holds
+  bool folder;       // the folder is read-only (nothing new can be made in it), not the file
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadOnlyFileTest : public PreferenceStoreTest, public testing::WithParamInterface<ReadOnlyCase> {
+ protected:
+  void SetUp() override {
+    VASKOR_DESKTOP_ONLY("file faults stand in front of the C library");
+    {
+      PreferenceStore store(File());
+      store.SetInt("TotalPlayed", 40);
+      store.SetInt("StatsStreak", 3);
+      store.SetInt("StatsBestStreak", 6);
+      store.SetInt("UseSound", 0);
+      store.SetString("LastGame", "{\"saveTurn\":3}");
+      store.SetString("Untouched", "u");
+      ASSERT_TRUE(store.Save());
+    }
+    if (GetParam().journalLeft) {
+      Sql killed(File());
+      killed.KeepJournalOnClose();
+      killed.Exec("INSERT OR REPLACE INTO prefs VALUES('InTheJournal', 'int', 7)");
+    }
+    const bool added = GetParam().folder
+                           ? _faults.Add("create", _folder.Path().string(), EACCES) &&
+                                 _faults.Add("rename", _folder.Path().string(), EACCES)
+                           : _faults.Add("openw", "preferences.sqlite3", EACCES);
+    ASSERT_TRUE(added);
+  }
+
+  Faults _faults;
+};
+
+TEST_P(ReadOnlyFileTest, IsReadWholeSavesNothingAndTryAgainFailsUntilItCanWrite) {
+  log::Capture capture;
+  PreferenceStore store(File());
+  ASSERT_EQ(store.GetAccess(), PreferenceStore::Access::ReadOnly);
+  EXPECT_TRUE(store.SaveFails());
+  EXPECT_EQ(store.GetInt("TotalPlayed"), 40);
+  EXPECT_EQ(store.GetInt("UseSound"), 0);
+  EXPECT_EQ(store.GetString("Untouched"), "u");
+  if (GetParam().journalLeft) {
+    EXPECT_EQ(store.GetInt("InTheJournal"), 7);
+  }
+  EXPECT_TRUE(store.IsFromFile("TotalPlayed"));
+  ASSERT_EQ(capture.Texts(log::Level::Error).size(), 1u);
+  EXPECT_TRUE(AnyLineContains(capture, log::Level::Error, "can be read but not written"));
+
+  store.SetInt("TotalPlayed", 42);
+  EXPECT_FALSE(store.IsFromFile("TotalPlayed"));
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(capture.Texts(log::Level::Error).size(), 1u) << "said once, at start";
+  MergeRules rules;
+  rules.Set("TotalPlayed", MergeRules::Add());
+  EXPECT_FALSE(store.TryAgain(rules));
+  EXPECT_EQ(capture.Texts(log::Level::Error).size(), 2u);
+  EXPECT_EQ(store.PendingChangeCount(), 1u);
+  EXPECT_EQ(store.GetAccess(), PreferenceStore::Access::ReadOnly);
+
+  _faults.Clear();  // the player makes it writable again
+  EXPECT_EQ(Read(PreferenceStore(File()), "TotalPlayed"), Stored(40)) << "nothing was written meanwhile";
+  ASSERT_TRUE(store.TryAgain(rules));
+  EXPECT_EQ(store.GetAccess(), PreferenceStore::Access::Writable);
+  EXPECT_EQ(Read(PreferenceStore(File()), "TotalPlayed"), Stored(42));
+}
+
+// What this run did while the file refused it, and what another run wrote meanwhile, both kept by their rules.
+TEST_P(ReadOnlyFileTest, TryAgainMergesEveryChangeByItsRule) {
+  PreferenceStore store(File());
+  ASSERT_EQ(store.GetAccess(), PreferenceStore::Access::ReadOnly);
+  store.SetInt("TotalPlayed", 42);      // two games finished
+  store.SetInt("StatsStreak", 0);       // the last one lost
+  store.SetInt("StatsBestStreak", 6);   // no better run
+  store.SetInt("UseSound", 1);          // the player switched the sound on
+  store.DeleteKey("LastGame");          // the saved game finished
+  store.SetDefaultInt("NumTrials", 12);  // missing when read: a default
+  EXPECT_FALSE(store.Save());
+
+  _faults.Clear();
+  {
+    Sql other(File());  // another run, meanwhile
+    other.Exec("UPDATE prefs SET value = 41 WHERE key = 'TotalPlayed'");
+    other.Exec("UPDATE prefs SET value = 4 WHERE key = 'StatsStreak'");
+    other.Exec("UPDATE prefs SET value = 7 WHERE key = 'StatsBestStreak'");
+    other.Exec("UPDATE prefs SET value = 'v' WHERE key = 'Untouched'");
+    other.Exec("INSERT INTO prefs VALUES('NumTrials', 'int', 9)");
+  }
+  MergeRules rules;
+  rules.Set("TotalPlayed", MergeRules::Add())
+      .Set("StatsStreak", MergeRules::Later())
+      .Set("StatsBestStreak", MergeRules::Max());
+  ASSERT_TRUE(store.TryAgain(rules));
+
+  const PreferenceStore reopened(File());
+  const std::pair<std::string, Stored> expected[] = {
+      {"TotalPlayed", 43},       {"StatsStreak", 0},      {"StatsBestStreak", 7},     {"UseSound", 1},
+      {"LastGame", Stored()},    {"NumTrials", 9},        {"Untouched", std::string("v")},
+  };
+  for (const auto& [key, value] : expected) {
+    EXPECT_EQ(Read(reopened, key), value) << key;
+    EXPECT_EQ(Read(store, key), value) << key << " as the store holds it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnlyFileTest,
+                         testing::Values(ReadOnlyCase{"File", false, false},
+                                         ReadOnlyCase{"FileWithAJournalLeftBeside", true, false},
+                                         ReadOnlyCase{"Folder", false, true}),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PreferenceStoreTest, FileInAFolderThatCannotBeMadeIsNeverWritten) {
   WriteFile(_folder / "blocked", "a file where the folder should be");

@@ -45,6 +45,7 @@
 #include "rules/share_text.h"
 #include "screens/social_media_share.h"
 #include "tests/scenes/menu/menu_scene_fixture.h"
+#include "tests/support/file_faults.h"
 #include "tests/utility/rendered_contrast.h"
 
 namespace {
@@ -74,6 +75,7 @@ class MenuRenderedTest : public ::testing::Test {
     std::filesystem::create_directories(kShots);
   }
   void TearDown() override {
+    vaskor_faults_clear();
     app.reset();
     menu::test::ResetRun();
   }
@@ -553,6 +555,43 @@ TEST_F(MenuRenderedTest, EveryTextAndControlStandsOutFromItsGround) {
   std::cout << table.str();
   engine::test::WriteText(std::filesystem::path(kShots) / "en_contrast.txt", table.str());
   LocalCalendar::SetTodayForTesting(std::nullopt);
+}
+
+// The save notice of a run on a preferences file it can read but not write, in English and in German, before and
+// after a try that failed: a white card over the name, its texts and buttons standing out, the panel's buttons
+// below it as they are.
+TEST_F(MenuRenderedTest, TheSaveNoticeOfAReadOnlyStoreBeforeAndAfterATryThatFailed) {
+  using Tarvo::Localization::Languages;
+  ASSERT_TRUE(device.Prefs().Save());
+  if (vaskor_faults_add("openw", "preferences.sqlite3", EACCES, -1) != 0) GTEST_SKIP() << "no file faults here";
+  device.Reopen();
+  ASSERT_EQ(device.Prefs().GetAccess(), engine::PreferenceStore::Access::ReadOnly);
+  for (Languages language : {Languages::en, Languages::de}) {
+    if (!Launch(language)) GTEST_SKIP() << "no display or GL context (is DISPLAY set?)";
+    const std::string code = Tarvo::Localization::ToString(language);
+    ASSERT_TRUE(Find("SaveNoticeCard").ActiveInHierarchy());
+    for (bool failed : {false, true}) {
+      if (failed) Tap("SaveNoticeTryAgain");
+      EXPECT_EQ(Find("SaveNoticeFailed").ActiveInHierarchy(), failed);
+      Shot(code + (failed ? "_save_notice_failed" : "_save_notice"));
+      ExpectBannerStripFree("SaveNoticeCard");
+      const engine::ui::UiRect card = RectOf("SaveNoticeCard");
+      EXPECT_LT(Distance(Pixel({card.Center().x, card.YMax() - 12.0f}), engine::ui::theme::kCard), 0.03f);
+      const engine::ui::UiRect newGame = RectOf("NewGame");
+      EXPECT_LT(Distance(Pixel({newGame.x + 30, newGame.Center().y}), engine::ui::theme::kPrimary), 0.05f)
+          << "the panel's first button is not covered";
+      const engine::Image shot = app->GetRenderer().ReadPixels();
+      std::vector<const char*> labels = {"SaveNoticeText", "SaveNoticeNotNowLabel", "SaveNoticeTryAgainLabel"};
+      if (failed) labels.push_back("SaveNoticeFailed");
+      for (const char* name : labels) {
+        auto* label = Find(name).GetComponent<engine::ui::TextLabel>();
+        EXPECT_TRUE(label->TextFits()) << name << " in " << code;
+        const rendered_contrast::Measure m = rendered_contrast::TextOnGround(shot, label->Placement().rect);
+        EXPECT_GT(m.inkPixels, 20) << name << ": no text drawn there";
+        EXPECT_GE(m.ratio, kText) << name << " in " << code;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@
 #include "localization/text_manager.h"
 #include "scenes/menu_scene.h"
 #include "screens/landing_controller.h"
+#include "screens/save_notice.h"
 #include "services/qvd_handling.h"
 #include "tests/engine/services_sdk/sdk_test_support.h"
+#include "tests/support/file_faults.h"
 
 namespace menu::test {
 
@@ -27,6 +30,7 @@ inline void ResetRun() {
   Tarvo::Utility::AchievementManager::ResetForTesting();
   Tarvo::Localization::TextManager::ResetForTesting();
   Tarvo::Localization::TextManager::LanguageChange.Clear();
+  SaveNotice::ForgetRunForTesting();
 }
 
 class MenuSceneFixture : public ::testing::Test {
@@ -36,6 +40,7 @@ class MenuSceneFixture : public ::testing::Test {
     engine::SetUrlHandler([this](const std::string& url) { openedUrls.push_back(url); });
   }
   ~MenuSceneFixture() override {
+    vaskor_faults_clear();
     engine::SetUrlHandler({});
     _runtime.reset();
     ResetRun();
@@ -82,6 +87,17 @@ class MenuSceneFixture : public ::testing::Test {
     _runtime->GetInput().KeyUp(key);
     Step();
   }
+
+  // The next run finds the preferences file as it is now (what the store holds is saved first) but cannot write
+  // it, as with a read-only file. Tests may run as root, where a chmod stops nothing: file faults refuse the
+  // writes (tests/support/file_faults.h). False where faults cannot be injected (the browser build).
+  bool MakeStoreReadOnly() {
+    if (!device.Prefs().Save()) ADD_FAILURE() << "the store could not be saved first";
+    if (vaskor_faults_add("openw", "preferences.sqlite3", EACCES, -1) != 0) return false;
+    device.Reopen();
+    return device.Prefs().GetAccess() == engine::PreferenceStore::Access::ReadOnly;
+  }
+  void MakeStoreWritable() { vaskor_faults_clear(); }
 
   // Every label drawn now (active in the hierarchy), in creation order.
   std::vector<engine::ui::TextLabel*> ShownLabels() { return _runtime->FindObjectsOfType<engine::ui::TextLabel>(); }

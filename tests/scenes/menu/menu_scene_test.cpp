@@ -99,7 +99,10 @@ TEST_P(MenuSceneLanguageTest, EveryLabelFitsItsBoxAndTheBannerStripStaysFree) {
   // Today's daily lost: the daily entry's longest second line.
   LocalCalendar::SetTodayForTesting(CalendarDate{2026, 12, 24});
   device.Prefs().SetString("DailyRecord", "{\"days\":[{\"day\":24,\"won\":false,\"rows\":10}]}");
+  // The save notice over the main panel's name, with the line of a try that failed (where faults can be injected).
+  const bool notice = MakeStoreReadOnly();
   Open();
+  if (notice) Tap("SaveNoticeTryAgain");
   const engine::ads::ScreenRect banner = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter);
   std::set<std::string> checked;
   for (const char* panel : kPanels) {
@@ -127,6 +130,10 @@ TEST_P(MenuSceneLanguageTest, EveryLabelFitsItsBoxAndTheBannerStripStaysFree) {
   }
   EXPECT_GT(checked.size(), 40u);
   EXPECT_TRUE(checked.contains("StatsResetText"));
+  if (notice) {
+    EXPECT_TRUE(checked.contains("SaveNoticeText"));
+    EXPECT_TRUE(checked.contains("SaveNoticeFailed"));
+  }
   LocalCalendar::SetTodayForTesting(std::nullopt);
 }
 
@@ -160,12 +167,14 @@ INSTANTIATE_TEST_SUITE_P(AllLanguages, MenuSceneLanguageTest, ::testing::Range(0
                          });
 
 // Every control's hit box in dp at the canvas's scale (1080 reference pixels = 360 dp), on a 9:16 phone, a smaller
-// one and a tall one: the buttons, switches and sliders of every panel, the reset's question, the About text's mail
-// link and the consent dialog's buttons stand 44 dp or more both ways. The table is printed for the first screen.
+// one and a tall one: the buttons, switches and sliders of every panel, the reset's question, the save notice, the
+// About text's mail link and the consent dialog's buttons stand 44 dp or more both ways. The table is printed for
+// the first screen.
 TEST_F(MenuSceneTest, EveryControlIsALargeTouchTarget) {
   struct Size {
     int width, height;
   };
+  const bool notice = MakeStoreReadOnly();  // the save notice's buttons are measured with the main panel's
   for (const Size screen : {Size{1080, 1920}, Size{540, 960}, Size{1080, 2400}}) {
     const bool print = screen.width == 1080 && screen.height == 1920;
     engine::Screen::SetDpi(420.0f);  // the display's density plays no part
@@ -207,7 +216,7 @@ TEST_F(MenuSceneTest, EveryControlIsALargeTouchTarget) {
     const engine::ads::ConsentDialogRects dialog = engine::ads::AdLayout::ConsentDialog();
     check("consent dialog/Accept", dialog.accept.width, dialog.accept.height);
     check("consent dialog/Refuse", dialog.refuse.width, dialog.refuse.height);
-    EXPECT_GE(checked, 12 + 3 + 3 + 9 + 3 + 1 + 2);
+    EXPECT_GE(checked, 12 + 3 + 3 + 9 + 3 + 1 + 2 + (notice ? 2 : 0));
     if (print) std::cout << "touch targets at " << screen.width << "x" << screen.height << ":\n" << table.str();
   }
 }
