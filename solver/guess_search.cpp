@@ -11,7 +11,7 @@
 // The rule the game plays by is most parts. Played against every secret (first guess from the table, ties as
 // above), the three rules average:
 //                 4 slots x 6 colours    5 slots x 8 colours
-//   most parts    4.374 (max 6)          5.549 (max 8)
+//   most parts    4.373 (max 6)          5.549 (max 8)
 //   expected size 4.395 (max 6)          5.502 (max 7)
 //   entropy       4.415 (max 6)          5.489 (max 8)
 // Most parts is the one rule that stays within 4.38 on the common board and 5.55 on the largest; it is
