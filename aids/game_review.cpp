@@ -60,7 +60,12 @@ std::optional<GameReview> ReviewOf(const SaveGame& game) {
   for (int r = 0; r < played; ++r) {
     const Trial& trial = game.saveTrial[static_cast<std::size_t>(r)];
     const std::optional<Code> guess = space.Find(trial.TriedCode);
-    if (!guess) continue;  // a damaged row: nothing to show of it
+    if (!guess) {
+      // Only a damaged record holds such a row (a colour the board does not have, an empty slot): nothing to show.
+      engine::log::Warning("[GameReview] Row " + std::to_string(r) +
+                           " of the finished game holds no guess of its board; it is left out");
+      continue;
+    }
     Clue clue;
     for (const CluesState state : trial.Clues) {
       if (state == CluesState::correctColorSlot) ++clue.exact;

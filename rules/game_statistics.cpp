@@ -31,14 +31,14 @@ struct PlayedAndWon {
   int won;
 };
 
-// An edited store may claim more games won than played; never more are shown or counted on.
-PlayedAndWon ReadPlayedAndWon() {
-  if (engine::Prefs().HasKey(GameStatistics::kPlayed)) {
-    const int played = Count(GameStatistics::kPlayed);
-    return {played, std::min(Count(GameStatistics::kWon), played)};
-  }
-  const int played = stored::Count("PlayStatistics", PlayStatistics::kTotalPlayed);
-  return {played, std::min(stored::Count("PlayStatistics", PlayStatistics::kTotalWins), played)};
+// The counters as stored, or the milestone counters they are seeded from. An edited store may claim more
+// games won than played: the panel never shows more, but a finished game counts on from what is stored, so
+// that no counter is ever written back lower than it was.
+PlayedAndWon StoredPlayedAndWon() {
+  if (engine::Prefs().HasKey(GameStatistics::kPlayed))
+    return {Count(GameStatistics::kPlayed), Count(GameStatistics::kWon)};
+  return {stored::Count("PlayStatistics", PlayStatistics::kTotalPlayed),
+          stored::Count("PlayStatistics", PlayStatistics::kTotalWins)};
 }
 
 }  // namespace
@@ -50,9 +50,12 @@ std::string GameStatistics::WonInKey(int rows) {
 
 GameStatistics::Panel GameStatistics::Read(CalendarDate today) {
   Panel panel;
-  const PlayedAndWon counts = ReadPlayedAndWon();
+  const PlayedAndWon counts = StoredPlayedAndWon();
   panel.played = counts.played;
-  panel.won = counts.won;
+  panel.won = std::min(counts.won, counts.played);
+  if (counts.won > counts.played)
+    stored::ReportOnce("[GameStatistics] " + std::to_string(counts.won) + " games won but " +
+                       std::to_string(counts.played) + " played; shown as " + std::to_string(panel.won) + " won");
   if (panel.played > 0)
     panel.winPercent = static_cast<int>(std::min<std::int64_t>(std::int64_t{panel.won} * 100 / panel.played, 100));
   panel.streak = Count(kStreak);
@@ -74,7 +77,7 @@ void GameStatistics::RecordFinishedGame(const FinishedGame& game) {
   _streakEnded = _streakEnded || !game.won;
   engine::PreferenceStore& prefs = engine::Prefs();
   // Seeded before the milestone counters count this game, so that it is counted once.
-  const PlayedAndWon counts = ReadPlayedAndWon();
+  const PlayedAndWon counts = StoredPlayedAndWon();
   prefs.SetInt(kPlayed, Raised(counts.played));
   prefs.SetInt(kWon, game.won ? Raised(counts.won) : counts.won);
   const int streak = game.won ? Raised(Count(kStreak)) : 0;

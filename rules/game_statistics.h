@@ -4,7 +4,9 @@
 // Keys (integers unless said; a missing key reads as 0):
 //   "StatsPlayed", "StatsWon"        finished and won games; while "StatsPlayed" is missing both read as the
 //                                    milestone counters "TotalPlayed" and "TotalWins", and the first finished
-//                                    game (or a reset) writes them, so they are seeded once
+//                                    game (or a reset) writes them, so they are seeded once; more won than
+//                                    played (a damaged store) shows as every game won, reported once, and a
+//                                    finished game still adds one to each as stored
 //   "StatsStreak", "StatsBestStreak" won games in a row (a loss ends the run) and the longest run
 //   "StatsWonIn1" … "StatsWonIn15"   the guess distribution: won games by the rows they used, whatever the
 //                                    settings of the board (the daily's ten rows included)
@@ -44,7 +46,7 @@ class GameStatistics {
 
   struct Panel {
     int played = 0;
-    int won = 0;
+    int won = 0;         // never more than played
     int winPercent = 0;  // won * 100 / played, rounded down (100 only when every game was won)
     int streak = 0;
     int bestStreak = 0;

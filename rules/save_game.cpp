@@ -1,5 +1,6 @@
 #include "rules/save_game.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <limits>
@@ -99,6 +100,26 @@ std::optional<SaveGame> Unreadable(std::string_view key, const std::string& faul
   engine::log::Warning("[SaveGame] " + std::string(key) + " is unreadable: " + fault +
                        "; there is no game to continue");
   return std::nullopt;
+}
+
+// A row's clue pegs follow from its guess and the code, and the game stores no others: pegs that differ are
+// damage (an edited store, the rows of another game) and would show false pegs and count codes that are not
+// left. They are worked out again, so the game goes on with the true ones; a save the game wrote is left as it
+// is. A code with empty slots is no code to score against: such a save is refused by whoever restores it.
+void MendClues(SaveGame& game, std::string_view key) {
+  if (std::any_of(game.saveCode.begin(), game.saveCode.end(), [](std::int32_t colour) { return colour < 0; })) return;
+  int mended = 0;
+  for (std::int32_t row = 0; row < game.saveTurn; ++row) {
+    Trial& trial = game.saveTrial[static_cast<std::size_t>(row)];
+    std::vector<CluesState> clues = Trial::CluesFor(trial.TriedCode, game.saveCode);
+    if (clues == trial.Clues) continue;
+    trial.Clues = std::move(clues);
+    ++mended;
+  }
+  if (mended == 0) return;
+  engine::log::Warning("[SaveGame] " + std::string(key) + ": the clue pegs of " + std::to_string(mended) + " of its " +
+                       std::to_string(game.saveTurn) + " rows do not follow from their guesses and the code; " +
+                       "they are worked out again");
 }
 
 }  // namespace
@@ -207,5 +228,6 @@ std::optional<SaveGame> SaveGame::Read(std::string_view text, std::string_view k
     trial.TriedCode = std::move(*tried);
     trial.ColorMap = std::move(*map);
   }
+  MendClues(game, key);
   return game;
 }

@@ -31,7 +31,9 @@ struct SaveGame {
   // The record a text holds, or nullopt (with a warning naming the fault) for a text that is not a game
   // this board can lay out: not JSON, wrong types, too deep, rows that disagree with the code, a code
   // length or row count outside the board's ranges, saveTurn not below the row count, a clue outside 0..2,
-  // or a colour index below -1. key names the text's preference in that warning.
+  // or a colour index below -1. key names the text's preference in that warning. Clue pegs that do not follow
+  // from a played row's guess and the code are replaced by those that do, with one warning naming key and
+  // how many rows were mended; a save the game wrote reads as it was written.
   static std::optional<SaveGame> FromJson(std::string_view text, std::string_view key = kPreferenceKey);
   // The same for a finished game: every row may be played (saveTurn up to the row count, at least 1).
   static std::optional<SaveGame> FinishedFromJson(std::string_view text, std::string_view key = kLastFinishedKey);

@@ -91,3 +91,26 @@ int Trial::FindFirstClue(CluesState state) const {
     if (Clues[i] == state) return static_cast<int>(i);
   return -1;
 }
+
+std::vector<CluesState> Trial::CluesFor(std::span<const std::int32_t> guess, std::span<const std::int32_t> code) {
+  ENGINE_ASSERT(guess.size() <= code.size(), "Trial::CluesFor: the guess is longer than the code");
+  // Per colour the smaller of the two counts: each guess pin takes the first code pin of its colour not yet taken.
+  std::vector<bool> taken(code.size(), false);
+  std::size_t matched = 0;
+  for (const std::int32_t colour : guess) {
+    if (colour < 0) continue;
+    for (std::size_t k = 0; k < code.size(); ++k) {
+      if (taken[k] || code[k] != colour) continue;
+      taken[k] = true;
+      ++matched;
+      break;
+    }
+  }
+  std::size_t exact = 0;
+  for (std::size_t i = 0; i < guess.size(); ++i)
+    if (guess[i] >= 0 && guess[i] == code[i]) ++exact;
+  std::vector<CluesState> clues(guess.size(), CluesState::empty);
+  std::fill_n(clues.begin(), matched, CluesState::correctColor);
+  std::fill_n(clues.begin(), exact, CluesState::correctColorSlot);
+  return clues;
+}

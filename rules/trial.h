@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "rules/clues_state.h"
@@ -29,6 +30,9 @@ class Trial {
   void FillColorMap(std::size_t validColors);       // recounts ColorMap with one entry per valid colour
   void AddToClues(int number, CluesState state);    // writes state into the first number empty entries
   int FindFirstClue(CluesState state) const;        // index of the first entry equal to state, or -1
+  // The clue pegs guess earns against a code of colours 0 and up, as a Trial scored against that code holds
+  // them, without a CodeGenerator: for checking the rows of a saved game. Empty slots (-1) earn nothing.
+  static std::vector<CluesState> CluesFor(std::span<const std::int32_t> guess, std::span<const std::int32_t> code);
 
   friend bool operator==(const Trial&, const Trial&) = default;  // field by field
 };

@@ -1,5 +1,8 @@
 #include "services/qvd_handling.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/ads/ad_service.h"
@@ -9,6 +12,12 @@ namespace {
 
 constexpr const char* kConsentKey = "Consent";
 constexpr float kStartAdDelaySeconds = 5.0f;
+
+// The service's own record of the answer, in the words of its dialog: given, refused, or still open.
+const char* ConsentWord(const std::optional<engine::ads::ConsentRecord>& record) {
+  if (!record) return "open";
+  return record->personalised ? "given" : "refused";
+}
 
 }  // namespace
 
@@ -39,6 +48,9 @@ void QVDHandling::OnFirstFrame() {
     return;
   }
   engine::log::Warning("[QVDHandling] consent was given, start ads");
+  // The game counts the end of the consent flow as consent whatever the answer was; what the player answered
+  // is the service's record, and what it may serve follows that.
+  engine::log::Info(std::string("[QVDHandling] the SDK's consent: ") + ConsentWord(sdk.Consent()));
   sdk.StartAutoReload(titleBannerID);
   sdk.StartAutoReload(interstitialStartID);
   StartSequence(OpenAd());

@@ -11,7 +11,7 @@
 // The rule the game plays by is most parts. Played against every secret (first guess from the table, ties as
 // above), the three rules average:
 //                 4 slots x 6 colours    5 slots x 8 colours
-//   most parts    4.374 (max 6)          5.549 (max 8)
+//   most parts    4.373 (max 6)          5.549 (max 8)
 //   expected size 4.395 (max 6)          5.502 (max 7)
 //   entropy       4.415 (max 6)          5.489 (max 8)
 // Most parts is the one rule that stays within 4.38 on the common board and 5.55 on the largest; it is
@@ -96,6 +96,8 @@ GuessSearch::GuessSearch(std::span<const Row> rows, ConsistentSet consistent, Se
   _everyColourUsed = _usedColours == (1u << space.Colours()) - 1;
 
   _bestPossibleCost = EvenSplitCost(_options.rule, _count, PossibleClues(space.Length()));
+  // A guess that is not a candidate never earns the clue of the code itself: one part fewer at most.
+  _bestPossibleInconsistentCost = EvenSplitCost(_options.rule, _count, PossibleClues(space.Length()) - 1);
   // A consistent guess that makes the best split there is ends the search; with few codes one often does.
   _phase = _count <= 2 * PossibleClues(space.Length()) ? Phase::Shortcut : Phase::Scan;
 }
@@ -202,6 +204,13 @@ std::int64_t GuessSearch::Cost(PackedCode guess) {
   return cost;
 }
 
+bool GuessSearch::CanReplaceBest(bool consistent) const {
+  if (!_found) return true;
+  // Offer()'s rule with the lowest cost this guess could have: no lower than the best split there is for it.
+  const std::int64_t floor = consistent ? _bestPossibleCost : _bestPossibleInconsistentCost;
+  return floor < _bestCost || (floor == _bestCost && consistent && !_bestConsistent);
+}
+
 void GuessSearch::Offer(Code guess, std::int64_t cost, bool consistent) {
   // Guesses arrive in rising index order, so only a strictly better one replaces the best.
   if (_found && (cost > _bestCost || (cost == _bestCost && (_bestConsistent || !consistent)))) return;
@@ -240,9 +249,11 @@ std::size_t GuessSearch::StepScan(std::size_t budget) {
     }
     const Code guess = _cursor.Index();
     ++spent;
-    if (IsClassLowest(_cursor.Slots(), guess)) {
+    // A guess that could not replace the best, however it split the codes, is not scored: once the best makes as
+    // many parts as a guess that is no candidate can, only candidates are left to score.
+    const bool consistent = _consistent.Contains(guess);
+    if (CanReplaceBest(consistent) && IsClassLowest(_cursor.Slots(), guess)) {
       const std::int64_t cost = Cost(_cursor.Packed());
-      const bool consistent = _consistent.Contains(guess);
       ++_scored;
       spent += _keys.size();
       Offer(guess, cost, consistent);

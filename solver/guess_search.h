@@ -6,7 +6,10 @@
 // fixed code for one game state. Guesses are cut to one per class of equivalent guesses: colours no row has
 // used are interchangeable, and a slot permutation (with a matching recolouring of the used colours) that
 // maps every row's guess onto itself maps each guess onto one that splits the same way. Only the lowest
-// index of each class is scored, which is also the one the tie rule would pick.
+// index of each class is scored, which is also the one the tie rule would pick. A guess that could not replace
+// the best found so far however it split the codes is not scored either: a guess that is no candidate never
+// earns the clue of the code itself, so once the best makes as many parts as such a guess can, only candidates
+// are left to score (the slowest positions, with no symmetry left, go from every guess scored to a fifth).
 //
 // Slices: Step(budget) scores guesses until about `budget` clue evaluations are spent and returns; its state
 // is only where the scan stands and the best guess so far, so any way of slicing gives the result of Run().
@@ -61,6 +64,7 @@ class GuessSearch {
   void FindSymmetries(std::span<const Row> rows);
   bool IsClassLowest(const CodeSpace::Slots& slots, Code code) const;  // code is the lowest of its class
   std::int64_t Cost(PackedCode guess);  // the rule's cost of the split by guess; lower is better
+  bool CanReplaceBest(bool consistent) const;  // some split by such a guess would beat or take over the best
   void Offer(Code guess, std::int64_t cost, bool consistent);
   std::size_t StepShortcut(std::size_t budget);
   std::size_t StepScan(std::size_t budget);
@@ -78,6 +82,7 @@ class GuessSearch {
   bool _everyColourUsed = false;
   std::vector<Symmetry> _symmetries;   // without the identity
   std::int64_t _bestPossibleCost = 0;  // no guess scores lower
+  std::int64_t _bestPossibleInconsistentCost = 0;  // no guess that is not a candidate scores lower
 
   Phase _phase = Phase::Scan;
   std::size_t _shortcutNext = 0;  // the next candidate the shortcut tries

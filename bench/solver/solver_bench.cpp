@@ -1,12 +1,14 @@
 // The solver's costs on the largest board (5 slots, 8 colours): the clue of one guess against one code, a
-// row applied to the consistent set, and the best next guess in the hardest position the game can reach
-// after its first guess (the clue that leaves the most codes).
+// row applied to the consistent set, the best next guess in the hardest position the game can reach after its
+// first guess (the clue that leaves the most codes), and in the slowest kind: positions with no symmetry left.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "solver/code_space.h"
@@ -75,9 +77,8 @@ void BM_ApplyRowToEveryCode(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyRowToEveryCode)->Unit(benchmark::kMicrosecond);
 
-// The best next guess in the hardest position, search set-up included.
-void BM_BestGuessHardestPosition(benchmark::State& state) {
-  const std::vector<Row> rows{HardestFirstRow()};
+// The best next guess after rows, search set-up included, with the codes left and the guesses scored.
+void BestGuessAfter(benchmark::State& state, const std::vector<Row>& rows) {
   std::size_t scored = 0;
   for (auto _ : state) {
     GuessSearch search(kLargest, rows);
@@ -87,6 +88,11 @@ void BM_BestGuessHardestPosition(benchmark::State& state) {
   }
   state.counters["codes"] = static_cast<double>(ConsistentSet(kLargest, rows).Count());
   state.counters["guesses"] = static_cast<double>(scored);
+}
+
+// The best next guess in the hardest position.
+void BM_BestGuessHardestPosition(benchmark::State& state) {
+  BestGuessAfter(state, {HardestFirstRow()});
 }
 BENCHMARK(BM_BestGuessHardestPosition)->Unit(benchmark::kMillisecond);
 
@@ -103,5 +109,33 @@ void BM_SearchSliceHardestPosition(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchSliceHardestPosition)->Unit(benchmark::kMillisecond);
+
+// A position written as rows of a guess's colours and its clue, "12345:0,3+00123:0,2": 12345 earned no pin in
+// its place and three of a right colour elsewhere, then 00123 none and two.
+std::vector<Row> Position(std::string_view text) {
+  std::vector<Row> rows;
+  while (!text.empty()) {
+    const std::string_view part = text.substr(0, text.find('+'));
+    CodeSpace::Slots slots{};
+    for (std::size_t k = 0; k < 5; ++k) slots[k] = static_cast<std::uint8_t>(part[k] - '0');
+    rows.push_back({kLargest.CodeOf(slots), Clue{part[6] - '0', part[8] - '0'}});
+    text.remove_prefix(std::min(part.size() + 1, text.size()));
+  }
+  return rows;
+}
+
+// The best next guess in a position with fewer codes than the hardest one but no symmetry left, so that no
+// guess is cut as the equal of another: the slowest kind of hint (bench/solver/hint_positions finds them).
+void BM_BestGuessNoSymmetry(benchmark::State& state, std::string_view position) {
+  BestGuessAfter(state, Position(position));
+}
+BENCHMARK_CAPTURE(BM_BestGuessNoSymmetry, 00112_01_13344_01_22456_12, "00112:0,1+13344:0,1+22456:1,2")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BestGuessNoSymmetry, 12345_03_00123_02, "12345:0,3+00123:0,2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BestGuessNoSymmetry, 25316_03_05441_02, "25316:0,3+05441:0,2")->Unit(benchmark::kMillisecond);
+// Where the best never splits as finely as a guess that is no candidate could, every guess is still scored.
+BENCHMARK_CAPTURE(BM_BestGuessNoSymmetry, 01234_03_02455_01, "01234:0,3+02455:0,1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BestGuessNoSymmetry, 47774_00_70432_02_75036_03, "47774:0,0+70432:0,2+75036:0,3")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

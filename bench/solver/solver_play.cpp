@@ -1,5 +1,5 @@
 // The solver playing every secret of the common board (4 slots, 6 colours) and of the largest (5 slots, 8
-// colours), one line per board: "4x6 average 4.374 max 6". Rows are unlimited here: a game the solver could
+// colours), one line per board: "4x6 average 4.373 max 6". Rows are unlimited here: a game the solver could
 // not finish would show as a large maximum, not vanish from the average.
 #include <cstddef>
 #include <cstdio>

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "aids/game_review.h"
+#include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
 #include "rules/save_game.h"
@@ -170,6 +172,28 @@ TEST(LookBackTest, WithNoFinishedGameKeptItSaysSo) {
   EXPECT_FALSE(world.LookBack().Open());
   EXPECT_TRUE(world.Log().Contains(
       "[SaveGame] LastFinishedGame is unreadable: not JSON; there is no game to continue"));
+}
+
+TEST(LookBackTest, ARowThatIsNoGuessOfTheBoardIsLeftOutWithALine) {
+  engine::log::Capture log;
+  SaveGame game;
+  game.saveCode = {0, 1, 2, 3};
+  game.numColors = 6;
+  game.saveTrial.resize(10);
+  const std::vector<std::vector<std::int32_t>> guesses = {{0, 0, 1, 1}, {7, 1, 2, 3}, {0, 1, 2, 3}};
+  for (std::size_t r = 0; r < guesses.size(); ++r) {
+    game.saveTrial[r].TriedCode = guesses[r];
+    game.saveTrial[r].Clues = Trial::CluesFor(guesses[r], game.saveCode);
+  }
+  game.saveTurn = 3;
+  const std::optional<aids::GameReview> review = aids::ReviewOf(game);
+  ASSERT_TRUE(review.has_value());
+  ASSERT_EQ(review->player.size(), 2u);
+  EXPECT_EQ(review->player[1].guess, (std::vector<std::int32_t>{0, 1, 2, 3}));
+  EXPECT_TRUE(review->won);
+  EXPECT_EQ(
+      log.Texts(engine::log::Level::Warning),
+      std::vector<std::string>{"[GameReview] Row 1 of the finished game holds no guess of its board; it is left out"});
 }
 
 }  // namespace

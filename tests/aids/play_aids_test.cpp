@@ -1,7 +1,8 @@
 // The play aids on the board as the player meets them: the codes-left line after each row, the quiet mark
 // on a guess that could not have been the code, the hint filled in by the button and by H (counted in the
-// game, its save and "HintsUsed"), a hint for rows that changed meanwhile thrown away, a save whose clues
-// no code satisfies, and the settings at their limits.
+// game, its save and "HintsUsed"), a hint for rows that changed meanwhile thrown away, a save whose pegs
+// were damaged (shown and counted as they truly are), rows no code satisfies, and the settings at
+// their limits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -268,23 +269,94 @@ INSTANTIATE_TEST_SUITE_P(Modes, StaleHintTest, testing::Values(HintSearch::Mode:
 
 // [SECTION] bad input and limits
 
-TEST(PlayAidsTest, ASaveWhoseCluesNoCodeSatisfiesShowsNoCodesAndOffersNoHint) {
+// A save whose clue pegs were damaged: rows of a 4-slot game against 2 3 4 5, their true pegs and what was
+// stored instead. The board shows the true pegs and counts the codes they leave, with one line in the log.
+struct DamagedSaveRow {
+  const char* what;
+  std::vector<std::vector<int>> stored;  // the pegs stored for rows 0 and 1 (the true ones where undamaged)
+  int mended;
+};
+
+class DamagedSaveTest : public testing::TestWithParam<DamagedSaveRow> {};
+
+const std::vector<std::vector<int>> kGuesses = {{0, 0, 1, 1}, {2, 4, 3, 0}};
+const std::vector<std::vector<int>> kTruePegs = {{0, 0, 0, 0}, {2, 1, 1, 0}};
+
+TEST_P(DamagedSaveTest, RestoresWithTheTruePegsAndCountsTheCodesTheyLeave) {
   AidsWorld world;
   SaveGame game;
   game.saveCode = {2, 3, 4, 5};
   game.saveTrial.resize(10);
-  // No 0 and no 1 in the code, then a right colour in the right slot among only 0s and 1s.
-  game.saveTrial[0].TriedCode = {0, 0, 1, 1};
-  game.saveTrial[0].Clues = {CluesState::empty, CluesState::empty, CluesState::empty, CluesState::empty};
-  game.saveTrial[0].ColorMap = {2, 2, 0, 0, 0, 0, 0, 0};
-  game.saveTrial[1].TriedCode = {0, 1, 0, 1};
-  game.saveTrial[1].Clues = {CluesState::correctColorSlot, CluesState::empty, CluesState::empty, CluesState::empty};
-  game.saveTrial[1].ColorMap = {2, 2, 0, 0, 0, 0, 0, 0};
+  for (std::size_t r = 0; r < kGuesses.size(); ++r) {
+    Trial& trial = game.saveTrial[r];
+    trial.TriedCode = {kGuesses[r].begin(), kGuesses[r].end()};
+    for (const int peg : GetParam().stored[r]) trial.Clues.push_back(static_cast<CluesState>(peg));
+    trial.FillColorMap(8);
+  }
   game.saveTurn = 2;
   game.numColors = 6;
   world.Prefs().SetString(SaveGame::kPreferenceKey, game.ToJson());
   world.Prefs().SetInt("ContinueLast", 1);
   world.Open({4, 6, 10});
+  world.Step(2);
+
+  ASSERT_EQ(world.Cycle().Turn, 2);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(world.Shown(r).pegs, kTruePegs[static_cast<std::size_t>(r)]) << r;
+    EXPECT_EQ(world.Cycle().trial[static_cast<std::size_t>(r)].Clues,
+              Trial::CluesFor(world.Cycle().trial[static_cast<std::size_t>(r)].TriedCode, game.saveCode));
+  }
+  // The codes the true pegs leave, counted by the game's own scoring.
+  const std::size_t left = world.PlainCodesLeft();
+  EXPECT_GT(left, 1u);
+  EXPECT_EQ(world.Aids().CodesLeft(), left);
+  EXPECT_EQ(world.CodesLeftText(), std::to_string(left) + " codes left");
+  EXPECT_EQ(world.Aids().CouldBeCode(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(world.Aids().HintOffered());
+
+  std::vector<std::string> mends;
+  for (const auto& row : world.TakeLog())
+    if (row.text.starts_with("[SaveGame]")) mends.push_back(row.text);
+  if (GetParam().mended == 0) {
+    EXPECT_EQ(mends, std::vector<std::string>{});
+  } else {
+    EXPECT_EQ(mends,
+              (std::vector<std::string>{"[SaveGame] LastGame: the clue pegs of " + std::to_string(GetParam().mended) +
+                                        " of its 2 rows do not follow from their guesses and the code; they "
+                                        "are worked out again"}));
+  }
+  world.Reveal();
+  world.Play({2, 3, 4, 5});
+  EXPECT_TRUE(world.Cycle().IsGameOver());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveTest,
+                         testing::Values(DamagedSaveRow{"Honest", kTruePegs, 0},
+                                         DamagedSaveRow{"WrongOrder", {{0, 0, 0, 0}, {1, 2, 1, 0}}, 1},
+                                         DamagedSaveRow{"TooManyPegs", {{0, 0, 0, 0}, {2, 2, 1, 1}}, 1},
+                                         DamagedSaveRow{"AnotherRowsPegs", {{2, 1, 1, 0}, {2, 1, 1, 0}}, 1},
+                                         // Once stored: no code at all agrees with these, "0 codes left".
+                                         DamagedSaveRow{"NoCodeAgrees", {{0, 0, 0, 0}, {2, 2, 2, 2}}, 1},
+                                         DamagedSaveRow{"Both", {{2, 0, 0, 0}, {0, 0, 0, 0}}, 2}),
+                         [](const testing::TestParamInfo<DamagedSaveRow>& param) { return param.param.what; });
+
+// Rows in play that no code satisfies can no longer come from a save (its pegs are worked out again), but
+// the aids hold up when the rows say so: no codes, no hint.
+TEST(PlayAidsTest, RowsNoCodeSatisfiesShowNoCodesAndOfferNoHint) {
+  AidsWorld world;
+  world.Open({4, 6, 10});
+  world.SetCode({2, 3, 4, 5});
+  world.Reveal();
+  world.Play({0, 0, 1, 1});
+  world.Step();
+  ASSERT_TRUE(world.Aids().HintOffered());
+  // A right colour in the right slot among only 0s and 1s, which the first row ruled out.
+  Trial contradiction;
+  contradiction.TriedCode = {0, 1, 0, 1};
+  contradiction.Clues = {CluesState::correctColorSlot, CluesState::empty, CluesState::empty, CluesState::empty};
+  contradiction.FillColorMap(8);
+  world.Cycle().trial[1] = contradiction;
+  world.Cycle().Turn = 2;
   world.Step(2);
 
   EXPECT_EQ(world.CodesLeftText(), "0 codes left");
@@ -296,10 +368,6 @@ TEST(PlayAidsTest, ASaveWhoseCluesNoCodeSatisfiesShowsNoCodesAndOffersNoHint) {
   EXPECT_TRUE(world.Log().Contains("[PlayAids] No code agrees with the clues: there is no hint to give"));
   EXPECT_FALSE(world.Aids().HintSearching());
   EXPECT_EQ(world.Cycle().hintsUsed, 0);
-  // The game itself goes on as it was.
-  world.Reveal();
-  world.Play({2, 3, 4, 5});
-  EXPECT_TRUE(world.Cycle().IsGameOver());
 }
 
 class LimitsTest : public testing::TestWithParam<BoardSettingsRow> {};

@@ -29,8 +29,7 @@ SaveGame DailyGameAfter(int number, int rows) {
   for (int row = 0; row < rows; ++row) {
     Trial& trial = game.saveTrial[static_cast<std::size_t>(row)];
     trial.TriedCode = {0, 1, 2, 3, 4};
-    trial.Clues = {CluesState::correctColorSlot, CluesState::correctColor, CluesState::empty, CluesState::empty,
-                   CluesState::empty};
+    trial.Clues = Trial::CluesFor(trial.TriedCode, game.saveCode);
     trial.ColorMap = {1, 1, 1, 1, 1, 0, 0, 0};
   }
   game.saveTurn = rows;

@@ -31,7 +31,10 @@ std::array<int, GameStatistics::kMaxRows> Bars(std::initializer_list<std::pair<i
 
 class GameStatisticsTest : public testing::Test {
  protected:
-  GameStatisticsTest() {
+  GameStatisticsTest() { Fresh(); }
+  // A new run on an empty store.
+  void Fresh() {
+    _world.reset();
     AchievementManager::ResetForTesting();
     stored::ForgetReportsForTesting();
     _world = std::make_unique<game::test::TestWorld>();
@@ -68,10 +71,67 @@ TEST_F(GameStatisticsTest, AStoreWithoutTheKeysReadsAsEmptyOrAsTheMilestoneCount
   expected.winPercent = 40;
   EXPECT_EQ(GameStatistics::Read(kToday), expected);
 
-  Prefs().SetInt("TotalWins", 30);  // an edited store: never more won than played
-  EXPECT_EQ(GameStatistics::Read(kToday).won, 20);
-  EXPECT_EQ(GameStatistics::Read(kToday).winPercent, 100);
   EXPECT_TRUE(Warnings().empty());
+}
+
+// A damaged store that claims more games won than played: the panel never shows more won than played nor over
+// 100 %, and a finished game adds one to each counter as stored, never writing the shown figure back.
+TEST_F(GameStatisticsTest, MoreWonThanPlayedIsShownAsEveryGameWonAndCountedOnAsStored) {
+  struct Row {
+    const char* what;
+    std::optional<int> played, won;  // "StatsPlayed", "StatsWon"; unset: seeded from "TotalPlayed" 10, "TotalWins" 12
+    bool gameWon;
+    int shownPlayed, shownWon, shownPercent;
+    int afterPlayed, afterWon;  // stored after the game
+  };
+  const Row rows[] = {
+      {"won", 20, 30, true, 20, 20, 100, 21, 31},
+      {"lost", 20, 30, false, 20, 20, 100, 21, 30},
+      {"none played", 0, 5, true, 0, 0, 0, 1, 6},
+      {"seeded", std::nullopt, std::nullopt, true, 10, 10, 100, 11, 13},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Fresh();
+    Prefs().SetInt("TotalPlayed", 10);
+    Prefs().SetInt("TotalWins", 12);
+    if (row.played) Prefs().SetInt("StatsPlayed", *row.played);
+    if (row.won) Prefs().SetInt("StatsWon", *row.won);
+    Prefs().SetInt("StatsStreak", 3);
+    Prefs().SetInt("StatsBestStreak", 7);
+    Prefs().SetInt("StatsWonIn4", 9);
+    Prefs().SetInt("HintsUsed", 2);
+
+    for (int read = 0; read < 2; ++read) {
+      const Panel panel = GameStatistics::Read(kToday);
+      EXPECT_EQ(panel.played, row.shownPlayed);
+      EXPECT_EQ(panel.won, row.shownWon);
+      EXPECT_EQ(panel.winPercent, row.shownPercent);
+      EXPECT_EQ(panel.wonInRows, Bars({{4, 9}}));
+    }
+    const int storedWon = row.won.value_or(12);
+    const int storedPlayed = row.played.value_or(10);
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{"[GameStatistics] " + std::to_string(storedWon) +
+                                                    " games won but " + std::to_string(storedPlayed) +
+                                                    " played; shown as " + std::to_string(row.shownWon) + " won"}));
+    EXPECT_EQ(Prefs().TryGetInt("StatsWon"), row.won);  // reading writes nothing
+
+    GameStatistics::RecordFinishedGame({row.gameWon, 6, std::nullopt});
+    EXPECT_EQ(Prefs().TryGetInt("StatsPlayed"), row.afterPlayed);
+    EXPECT_EQ(Prefs().TryGetInt("StatsWon"), row.afterWon);
+    // Everything else counts on as in any store.
+    EXPECT_EQ(Prefs().TryGetInt("TotalPlayed"), 11);
+    EXPECT_EQ(Prefs().TryGetInt("TotalWins"), row.gameWon ? 13 : 12);
+    EXPECT_EQ(Prefs().TryGetInt("StatsStreak"), row.gameWon ? 4 : 0);
+    EXPECT_EQ(Prefs().TryGetInt("StatsBestStreak"), 7);
+    EXPECT_EQ(Prefs().TryGetInt("StatsWonIn4"), 9);
+    EXPECT_EQ(Prefs().TryGetInt("StatsWonIn6"), row.gameWon ? std::optional<int>(1) : std::nullopt);
+    EXPECT_EQ(Prefs().TryGetInt("HintsUsed"), 2);
+    const Panel panel = GameStatistics::Read(kToday);
+    EXPECT_EQ(panel.played, row.afterPlayed);
+    EXPECT_EQ(panel.won, std::min(row.afterWon, row.afterPlayed));
+    EXPECT_LE(panel.winPercent, 100);
+  }
 }
 
 TEST_F(GameStatisticsTest, FinishedGamesRaiseTheCountersStreaksAndBars) {
@@ -183,6 +243,7 @@ TEST_F(GameStatisticsTest, DamagedCountersReadAsZeroReportedOnce) {
     EXPECT_EQ(panel.hintsUsed, 0);
   }
   EXPECT_EQ(Warnings(), (std::vector<std::string>{"[GameStatistics] StatsPlayed holds no integer; read as 0",
+                                                  "[GameStatistics] 3 games won but 0 played; shown as 0 won",
                                                   "[GameStatistics] HintsUsed holds no integer; read as 0",
                                                   "[GameStatistics] StatsWonIn3 holds -4; read as 0"}));
 

@@ -1,8 +1,11 @@
-// The saved game's JSON: its exact text, the round trip, and the texts a reader must refuse.
+// The saved game's JSON: its exact text, the round trip, the texts a reader must refuse, and clue pegs that
+// do not follow from their rows, worked out again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/code_generator.h"
@@ -18,6 +21,12 @@ std::string Rows(const std::string& played, int unplayed) {
   std::string rows = played;
   for (int i = 0; i < unplayed; ++i) rows += (rows.empty() ? "" : ",") + kUnplayed;
   return rows;
+}
+
+std::vector<CluesState> Clues(std::initializer_list<int> values) {
+  std::vector<CluesState> clues;
+  for (int v : values) clues.push_back(static_cast<CluesState>(v));
+  return clues;
 }
 
 class SaveGameTest : public testing::Test {
@@ -159,6 +168,66 @@ TEST_F(SaveGameTest, RefusesTextsThatAreNoGameOfThisBoard) {
     EXPECT_EQ(log[0].level, engine::log::Level::Warning) << c.what;
     EXPECT_TRUE(log[0].text.starts_with("[SaveGame] LastGame is unreadable: ")) << log[0].text;
   }
+}
+
+// The readers of every store that keeps a game: the game in progress, the daily in progress, the last game.
+struct Reader {
+  const char* key;
+  std::function<std::optional<SaveGame>(const std::string&)> read;
+};
+const Reader kReaders[] = {
+    {"LastGame", [](const std::string& text) { return SaveGame::FromJson(text); }},
+    {"DailyGame", [](const std::string& text) { return SaveGame::FromJson(text, "DailyGame"); }},
+    {"LastFinishedGame", [](const std::string& text) { return SaveGame::FinishedFromJson(text); }},
+};
+
+TEST_F(SaveGameTest, CluePegsThatDoNotFollowFromTheGuessAndTheCodeAreWorkedOutAgain) {
+  const SaveGame honest = Played({3, 0, 5, 5, 1}, {{3, 1, 5, 2, 2}, {5, 5, 3, 0, 1}, {0, 2, 4, 6, 7}}, 12);
+  ASSERT_EQ(honest.saveTrial[0].Clues, Clues({2, 2, 1, 0, 0}));
+  ASSERT_EQ(honest.saveTrial[1].Clues, Clues({2, 1, 1, 1, 1}));
+  ASSERT_EQ(honest.saveTrial[2].Clues, Clues({1, 0, 0, 0, 0}));
+
+  // A save the game wrote reads exactly as written, without a word.
+  for (const Reader& reader : kReaders) {
+    EXPECT_EQ(reader.read(honest.ToJson()), honest) << reader.key;
+    EXPECT_TRUE(_world.TakeLog().empty()) << reader.key;
+  }
+
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::vector<CluesState>>> damage;  // row, the pegs stored there
+  };
+  const Case cases[] = {
+      {"slot pegs after a colour peg", {{0, Clues({1, 2, 2, 0, 0})}}},
+      {"more pegs than the guess earns", {{2, Clues({2, 2, 1, 1, 0})}}},
+      {"a win that was none", {{1, Clues({2, 2, 2, 2, 2})}}},
+      {"no pegs at all", {{1, Clues({0, 0, 0, 0, 0})}}},
+      {"the pegs of another row", {{2, Clues({2, 2, 1, 0, 0})}}},
+      {"every row's pegs moved on by one",
+       {{0, Clues({1, 0, 0, 0, 0})}, {1, Clues({2, 2, 1, 0, 0})}, {2, Clues({2, 1, 1, 1, 1})}}},
+  };
+  for (const Case& c : cases) {
+    SaveGame damaged = honest;
+    for (const auto& [row, clues] : c.damage) damaged.saveTrial[row].Clues = clues;
+    for (const Reader& reader : kReaders) {
+      SCOPED_TRACE(std::string(c.what) + ", " + reader.key);
+      EXPECT_EQ(reader.read(damaged.ToJson()), honest);  // the rest of the game as stored
+      const auto log = _world.TakeLog();
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_EQ(log[0].level, engine::log::Level::Warning);
+      EXPECT_EQ(log[0].text, "[SaveGame] " + std::string(reader.key) + ": the clue pegs of " +
+                                 std::to_string(c.damage.size()) +
+                                 " of its 3 rows do not follow from their guesses and the code; they are worked out "
+                                 "again");
+    }
+  }
+
+  // A code with an empty slot is no code to check against: the save is left for its restorer to refuse.
+  SaveGame cleared = honest;
+  cleared.saveCode[1] = -1;
+  cleared.saveTrial[0].Clues = Clues({1, 2, 2, 0, 0});
+  EXPECT_EQ(SaveGame::FromJson(cleared.ToJson()), cleared);
+  EXPECT_TRUE(_world.TakeLog().empty());
 }
 
 }  // namespace

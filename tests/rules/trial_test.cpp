@@ -98,6 +98,8 @@ TEST_F(TrialTest, MatchesPlainCountingOnRandomGuesses) {
       if (colour >= 0) ++guessCounts[static_cast<std::size_t>(colour)];
 
     const Trial trial(guess, secret);
+    ASSERT_EQ(Trial::CluesFor(guess, code), expected) << "code " << testing::PrintToString(code) << " guess "
+                                                      << testing::PrintToString(guess);  // as a save's rows are checked
     ASSERT_EQ(trial.Clues, expected) << "code " << testing::PrintToString(code) << " guess "
                                      << testing::PrintToString(guess) << " colours " << colours;
     ASSERT_EQ(trial.ColorMap, guessCounts);

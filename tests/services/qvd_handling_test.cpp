@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/platform/ads/ad_layout.h"
 #include "engine/platform/ads/ad_service.h"
@@ -181,8 +184,8 @@ TEST_F(QVDHandlingTest, SecondRunShowsTheStartAdvertFiveGameSecondsAfterTheFirst
   EXPECT_DOUBLE_EQ(timeline.At("time scale 1").unscaled, closed.unscaled);
   EXPECT_THAT(HandlerLines(),
               ElementsAre("QVD Version 3.2.0", "[QVDHandling] consent was given, start ads",
-                          "[QVDHandling]OnObtainedAdRules event: false", "[QVDHandling]ON_HAVE_AD",
-                          "[QVDHandling]ON_HAVE_AD", "[QVDHandling]ON_PAUSE_FOR_AD",
+                          "[QVDHandling] the SDK's consent: given", "[QVDHandling]OnObtainedAdRules event: false",
+                          "[QVDHandling]ON_HAVE_AD", "[QVDHandling]ON_HAVE_AD", "[QVDHandling]ON_PAUSE_FOR_AD",
                           "[QVDHandling]ON_RESUME_AFTER_AD", "[QVDHandling]ON_HAVE_AD"));
   EXPECT_EQ(device.Log().Texts(engine::log::Level::Warning),
             std::vector<std::string>{"[QVDHandling] consent was given, start ads"});
@@ -246,6 +249,46 @@ TEST_F(QVDHandlingTest, RefusedConsentStartsNothingButTheEndOfGameAdvertIsStillR
   EXPECT_TRUE(Sdk().IsAutoReloading(kFullscreen));
   RunUntil(11.0);
   EXPECT_THAT(timeline.Names(), ElementsAre("interstitial Vaskor_Fullscreen_Start", "time scale 0"));
+}
+
+// Refusing in the dialog ends the flow as accepting does: every later start says consent was given (the game's
+// "Consent" is 1) and then, once, what the service holds.
+TEST_F(QVDHandlingTest, AfterARefusalEveryStartSaysWhatTheServicesRecordHolds) {
+  StartRun();
+  RunUntil(2.0);
+  TapAndRun(Centre(engine::ads::AdLayout::ConsentDialog().refuse), 3.0);
+  ASSERT_EQ(device.Prefs().GetInt("Consent", -1), 1);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 2));
+    device.Log().Clear();
+    StartRun();
+    RunUntil(1.0);
+    const std::vector<std::string> lines = HandlerLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "[QVDHandling] consent was given, start ads");
+    EXPECT_EQ(lines[2], "[QVDHandling] the SDK's consent: refused");
+    EXPECT_EQ(device.Log().Count("[QVDHandling] the SDK's consent: refused"), 1);
+    EXPECT_EQ(device.Log().Texts(engine::log::Level::Warning),
+              std::vector<std::string>{"[QVDHandling] consent was given, start ads"});
+  }
+
+  // The other records the service can hold: an answer allowing personalised adverts, and none (a lost file).
+  struct Row {
+    std::optional<bool> personalised;
+    const char* line;
+  };
+  for (const Row& row : {Row{true, "[QVDHandling] the SDK's consent: given"},
+                         Row{std::nullopt, "[QVDHandling] the SDK's consent: open"}}) {
+    SCOPED_TRACE(row.line);
+    runtime.reset();
+    std::filesystem::remove(engine::ads::ConsentRecord::DefaultFile());
+    if (row.personalised) StoreServiceConsent(*row.personalised);
+    device.Log().Clear();
+    StartRun();
+    RunUntil(1.0);
+    EXPECT_EQ(device.Log().Count(row.line), 1);
+    EXPECT_EQ(device.Log().Count("[QVDHandling] consent was given, start ads"), 1);
+  }
 }
 
 TEST_F(QVDHandlingTest, EndSequenceHoldsItsButtonsWhileTheAdvertPausesTheGame) {

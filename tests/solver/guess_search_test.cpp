@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <vector>
@@ -76,6 +77,23 @@ TEST(GuessSearchTest, SameGuessAsPlainScoringDeepInTheLargestBoard) {
   rows[1].clue = space.Score(rows[1].guess, secret);
   ASSERT_LT(ConsistentSet(space, rows).Count(), 500u);
   EXPECT_EQ(BestGuess(space, rows), game::test::PlainBestGuess(space, rows, GuessRule::MostParts));
+}
+
+// The slowest kind of position on the largest board: two or three rows that leave hundreds of codes and no
+// symmetry, so that every guess is looked at. Most guesses are passed over once the best splits as finely as a
+// guess that is no candidate can; the one chosen is still the one plain scoring of every guess picks.
+TEST(GuessSearchTest, SameGuessAsPlainScoringWhereNoSymmetryIsLeft) {
+  const CodeSpace space(5, 8);
+  const auto row = [&](std::vector<std::int32_t> guess, Clue clue) { return Row{*space.Find(guess), clue}; };
+  const std::vector<std::vector<Row>> positions = {
+      {row({1, 2, 3, 4, 5}, {0, 3}), row({0, 0, 1, 2, 3}, {0, 2})},
+      {row({0, 0, 1, 1, 2}, {0, 1}), row({1, 3, 3, 4, 4}, {0, 1}), row({2, 2, 4, 5, 6}, {1, 2})},
+  };
+  for (const std::vector<Row>& rows : positions) {
+    ASSERT_GT(ConsistentSet(space, rows).Count(), 150u);
+    EXPECT_EQ(BestGuess(space, rows), game::test::PlainBestGuess(space, rows, GuessRule::MostParts))
+        << "after " << rows.size() << " rows";
+  }
 }
 
 TEST(GuessSearchTest, FirstGuessTableIsTheSearchsOpening) {
