@@ -4,8 +4,13 @@
 // their file. A second copy started on a data folder the first one holds says so and stops with kExitAlreadyOpen.
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "engine/audio/audio_frame_clock.h"
 #include "engine/audio/audio_service.h"
@@ -75,7 +80,20 @@ void OpenScenes(engine::Application& app) {
   runtime.LoadScene(kMenuSceneIndex);
 }
 
+#ifdef __EMSCRIPTEN__
+std::function<void(bool save)> gStandDown;  // while the game runs
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// web/pre.js: another tab plays on the player's data now. save: it asked for them, so everything this run holds
+// is stored first (the page then waits for IndexedDB to commit it before it lets the other tab read); 0: they
+// were taken away, nothing more is written. Either way the game stops for good, its sound too.
+extern "C" EMSCRIPTEN_KEEPALIVE void vaskor_stand_down(int save) {
+  if (gStandDown) gStandDown(save != 0);
+}
+#endif
 
 int main() {
   const std::filesystem::path folder = engine::DataFolder();
@@ -108,6 +126,12 @@ int main() {
       LandingController::SetQuitHandler([&app] { app.RequestQuit(); });
       // A phone (or a browser tab) may end the app in the background without telling it: the events go now.
       app.SetBackgroundHandler([] { engine::analytics::Flush(); });
+#ifdef __EMSCRIPTEN__
+      gStandDown = [&app, &audio](bool save) {
+        app.StandDown(save);
+        audio.CloseDevice();
+      };
+#endif
       OpenScenes(app);
       exitCode = app.Run();
       LandingController::SetQuitHandler({});

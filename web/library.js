@@ -24,6 +24,7 @@ mergeInto(LibraryManager.library, {
   $VaskorRest__deps: ['emscripten_resume_main_loop'],
   $VaskorRest: {
     resting: false,
+    stopped: false,
     listening: false,
     timer: 0,
     rests: 0,
@@ -32,7 +33,7 @@ mergeInto(LibraryManager.library, {
              'orientationchange', 'focus', 'blur', 'visibilitychange', 'fullscreenchange', 'webglcontextlost',
              'webglcontextrestored'],
     wake: function () {
-      if (!VaskorRest.resting) return;
+      if (!VaskorRest.resting || VaskorRest.stopped) return;
       VaskorRest.resting = false;
       clearTimeout(VaskorRest.timer);
       _emscripten_resume_main_loop();
@@ -47,11 +48,27 @@ mergeInto(LibraryManager.library, {
   },
   vaskor_rest__deps: ['$VaskorRest', 'emscripten_pause_main_loop'],
   vaskor_rest: function (seconds) {
-    if (typeof window === 'undefined' || VaskorRest.resting) return;
+    if (typeof window === 'undefined' || VaskorRest.resting || VaskorRest.stopped) return;
     VaskorRest.listen();
     VaskorRest.resting = true;
     window.__loopRests = ++VaskorRest.rests;
     _emscripten_pause_main_loop();
     if (isFinite(seconds)) VaskorRest.timer = setTimeout(VaskorRest.wake, Math.ceil(seconds * 1000));
+  },
+
+  // engine/sdl/application.cpp: another tab took the game over. The loop stops for good, at rest or not: nothing
+  // wakes it again (a loop cancelled and then resumed would have no function to call).
+  vaskor_stop_loop__deps: ['$VaskorRest', 'emscripten_cancel_main_loop'],
+  vaskor_stop_loop: function () {
+    VaskorRest.stopped = true;
+    VaskorRest.resting = false;
+    clearTimeout(VaskorRest.timer);
+    if (VaskorRest.listening) {
+      VaskorRest.wakeOn.forEach(function (type) {
+        window.removeEventListener(type, VaskorRest.wake, { capture: true });
+      });
+      VaskorRest.listening = false;
+    }
+    _emscripten_cancel_main_loop();
   },
 });

@@ -1,10 +1,10 @@
 // Keeps the game for offline starts: every file of the site is answered from the cache when it is there and
 // fetched again in the background, so the next start gets what the server has now.
 'use strict';
-const kCache = 'vaskor-site-2';
-const kFiles = ['./', 'index.html', 'page.js', 'vaskor.js', 'vaskor.wasm', 'vaskor.data', 'manifest.webmanifest',
-                'icons/icon.svg', 'icons/icon-180.png', 'icons/icon-192.png', 'icons/icon-512.png',
-                'icons/icon-maskable-512.png'];
+const kCache = 'vaskor-site-3';
+const kFiles = ['./', 'index.html', 'page-texts.js', 'page.js', 'vaskor.js', 'vaskor.wasm', 'vaskor.data',
+                'manifest.webmanifest', 'icons/icon.svg', 'icons/icon-180.png', 'icons/icon-192.png',
+                'icons/icon-512.png', 'icons/icon-maskable-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));

@@ -32,6 +32,10 @@ bool AudioService::HasDevice() const {
   return _device != nullptr;
 }
 
+void AudioService::CloseDevice() {
+  _device.reset();  // the mixer stays: nothing pulls from it any more
+}
+
 AudioService* AudioService::Current() {
   return gCurrent;
 }

@@ -30,6 +30,7 @@ class AudioService {
 
   AudioMixer& GetMixer() { return *_mixer; }  // the run's mixer
   bool HasDevice() const;                     // sound really goes out
+  void CloseDevice();                         // no sound from now on (a browser tab another tab took over from)
 
   static AudioService* Current();  // the live service, or nullptr
 

@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 extern "C" void vaskor_frame_presented();     // web/library.js
 extern "C" void vaskor_rest(double seconds);  // web/library.js
+extern "C" void vaskor_stop_loop();           // web/library.js
 #endif
 
 #include "engine/core/assert.h"
@@ -251,14 +252,30 @@ void Application::Resume(PauseReason reason) {
   }
 }
 
+void Application::StandDown(bool save) {
+  if (_stoodDown) return;
+  if (save) {
+    SavePreferences("hand-over");
+    if (_onBackground) _onBackground();
+  }
+  log::Info(save ? "[Application] saved and handed over to another tab" : "[Application] another tab took over");
+  _stoodDown = true;
+  _quitting = true;
+  Pause(kBackground);
+#ifdef __EMSCRIPTEN__
+  vaskor_stop_loop();  // a loop at rest is woken by nothing any more either
+#endif
+}
+
 void Application::SavePreferences(const char* moment) {
-  if (!HasCurrentPrefs()) return;
+  if (!HasCurrentPrefs() || _stoodDown) return;
   // A store whose file could not be read or written writes nothing until it is tried again; it said so once.
   if (!Prefs().Save() && Prefs().GetAccess() == PreferenceStore::Access::Writable)
     log::Warning(std::string("[Application] the preferences were not saved at ") + moment);
 }
 
 void Application::HandleEvent(const SDL_Event& event) {
+  if (_stoodDown) return;
   _pacer.Wake();  // input, the window shown or resized again: the next frame is drawn
   switch (event.type) {
     case SDL_QUIT:

@@ -14,7 +14,8 @@
 // event or the next timed change (web/library.js). Where the display refuses vsync the loop paces itself to
 // the display's rate. Minimised or sent to the background the loop pauses: it stops stepping the runtime (the
 // time scale is the game's and stays untouched) and resumes with a short step. Losing focus, going to the
-// background and quitting save the preference store.
+// background and quitting save the preference store. A browser tab that hands the player's data to another tab
+// stands down: it saves once more (unless the data was taken from it), then stops for good and saves nothing again.
 // Shutdown runs the set-up in reverse: runtime (and with it the renderer), context, window, SDL.
 #pragma once
 
@@ -65,6 +66,12 @@ class Application {
   // Called when the app goes to the background (a phone's home button, a hidden browser tab) after the
   // preferences are saved: the last moment that is sure to come, so whatever must not be lost is written here.
   void SetBackgroundHandler(std::function<void()> handler) { _onBackground = std::move(handler); }
+  // Another browser tab now plays on the player's data (web/page.js). With `save` (the other tab asked for the
+  // data) the preferences are saved and the background handler runs, as when the page is hidden; without it (the
+  // data was taken away: what this run holds is no longer what is stored) nothing is written. Then the loop stops
+  // for good: no frame, no event and no save follows, Shutdown() included.
+  void StandDown(bool save);
+  bool IsStoodDown() const { return _stoodDown; }
 
   bool IsPaused() const { return _pausedBy != 0; }               // minimised or in the background
   bool IsQuitting() const { return _quitting; }                  // the player (or the system) asked to quit
@@ -99,6 +106,7 @@ class Application {
   Vec4 _screenArea{0.0f};
   unsigned _pausedBy = 0;
   bool _quitting = false;
+  bool _stoodDown = false;  // StandDown(): another tab owns the player's data
   int _frames = 0;
   double _restSeconds = 0.0;  // SecondsAtRest()
   std::function<void()> _onBackground;

@@ -1,6 +1,7 @@
 // What the browser tests share: the site served on 127.0.0.1 (a free port), Debian's Chromium driven
 // headless by puppeteer-core at a phone's size, touch input, and the player's data folder read back
 // from the page's file system and from IndexedDB (where it lives between visits).
+import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -177,6 +178,35 @@ export function preferences(bytes) {
 export function savedGame(bytes) {
   const prefs = preferences(bytes);
   return prefs && prefs.LastGame ? JSON.parse(prefs.LastGame) : null;
+}
+
+// Drags the colours into the guess slots and taps the finish button until the game has taken the row (the board
+// takes pins once its cover has opened): taken(preferences the page holds now) returns what shows it, or null.
+export async function playRow(page, colours, what, taken) {
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    for (let slot = 0; slot < colours.length; ++slot) await touchDrag(page, kPalette[colours[slot]], kSlots[slot]);
+    await touchTap(page, kFinishTurn);
+    try {
+      return await until(what, async () => taken(preferences(await readLiveFile(page, 'preferences.sqlite3'))), 8000, 50);
+    } catch (error) {
+      console.log(`${what} not taken yet (attempt ${attempt + 1}); again`);
+    }
+  }
+  throw new Error(`${what} was not taken`);
+}
+
+// A guess of a game that goes on; the saved game the page holds then.
+export function playGuess(page, colours, turn) {
+  return playRow(page, colours, `guess ${turn} in the game's store`, (prefs) => {
+    const game = prefs && prefs.LastGame ? JSON.parse(prefs.LastGame) : null;
+    return game && game.saveTurn === turn ? game : null;
+  });
+}
+
+export function expectRow(game, row, colours) {
+  const trial = game.saveTrial[row];
+  assert.deepEqual(trial.TriedCode, colours, `row ${row} holds the colours played`);
+  assert.equal(trial.Clues.length, colours.length, `row ${row} has its clues`);
 }
 
 export async function screenshot(page, name) {

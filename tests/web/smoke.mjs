@@ -6,9 +6,8 @@
 import fs from 'node:fs';
 import assert from 'node:assert/strict';
 import {
-  kAccept, kContinue, kFinishTurn, kNewGame, kPalette, kSlots, launch, loadPuppeteer, openGame, phonePage,
-  readLiveFile, readStoredFile, savedGame, screenshot, serve, sleep, tapUntil, tempFolder, touchDrag, touchTap,
-  until, waitForLog,
+  expectRow, kAccept, kContinue, kNewGame, launch, loadPuppeteer, openGame, phonePage, playGuess, readStoredFile,
+  savedGame, screenshot, serve, sleep, tapUntil, tempFolder, until,
 } from './browser.mjs';
 
 const site = process.argv[2];
@@ -19,30 +18,6 @@ const server = await serve(site);
 const profile = tempFolder('smoke');
 const browser = await launch(puppeteer, chromium, profile);
 let failed = false;
-
-// Drags the colours into the guess slots and taps the finish button until the game has the guess (the
-// board takes pins once its cover has opened); returns the saved game the page holds then.
-async function playGuess(page, colours, turn) {
-  for (let attempt = 0; attempt < 4; ++attempt) {
-    for (let slot = 0; slot < colours.length; ++slot) await touchDrag(page, kPalette[colours[slot]], kSlots[slot]);
-    await touchTap(page, kFinishTurn);
-    try {
-      return await until(`guess ${turn} in the game's store`, async () => {
-        const game = savedGame(await readLiveFile(page, 'preferences.sqlite3'));
-        return game && game.saveTurn === turn ? game : null;
-      }, 8000, 50);
-    } catch (error) {
-      console.log(`guess ${turn} not taken yet (attempt ${attempt + 1}); again`);
-    }
-  }
-  throw new Error(`guess ${turn} was not taken`);
-}
-
-function expectRow(game, row, colours) {
-  const trial = game.saveTrial[row];
-  assert.deepEqual(trial.TriedCode, colours, `row ${row} holds the colours played`);
-  assert.equal(trial.Clues.length, colours.length, `row ${row} has its clues`);
-}
 
 try {
   // A fresh visit: consent, a new game, the first guess.

@@ -1,6 +1,6 @@
 // The application loop on a real window: the frame limit, pausing while minimised or in the background
 // (without touching the time scale, and without a giant step on return), saving the preferences at the
-// moments the player may leave, SDL's own event queue, the pillar-box, the offscreen driver, and a window
+// moments the player may leave, standing down for another browser tab, SDL's own event queue, the pillar-box, the offscreen driver, and a window
 // whose swap keeps the back buffer.
 #include <gtest/gtest.h>
 
@@ -255,6 +255,47 @@ std::string MomentName(const testing::TestParamInfo<int>& moment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SavingTest, testing::Values(0, 1, 2, 3), MomentName);
+
+// A browser tab whose player's data another tab takes over: asked for them, it saves once more and runs the
+// background handler; had they been taken away, it writes nothing. Either way no event, frame or shutdown saves
+// after it, and the loop ends.
+TEST_F(ApplicationTest, StandingDownSavesOnlyWhenAskedAndNeverAgain) {
+  const auto folder = std::filesystem::temp_directory_path() / ("vaskor_stand_down_" + std::to_string(::getpid()));
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "handed over" : "taken away");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    if (!app) {
+      ASSERT_TRUE(Open());
+    }
+    {
+      PreferenceStore store(folder / "preferences.sqlite3");
+      SetCurrentPrefs(&store);
+      int backgrounds = 0;
+      app->SetBackgroundHandler([&backgrounds] { ++backgrounds; });
+      store.SetInt("CodeLength", 4);
+      app->StandDown(save);
+      EXPECT_TRUE(app->IsStoodDown());
+      EXPECT_EQ(store.PendingChangeCount(), save ? 0u : 1u);
+      EXPECT_EQ(backgrounds, save ? 1 : 0);
+      store.SetInt("Rows", 10);
+      PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+      Push(SDL_APP_DIDENTERBACKGROUND);
+      Push(SDL_QUIT);
+      const int frames = app->FramesStepped();
+      EXPECT_FALSE(app->Tick());
+      EXPECT_EQ(app->FramesStepped(), frames);
+      app.reset();  // Shutdown() saves too, unless stood down
+      EXPECT_EQ(store.PendingChangeCount(), save ? 1u : 2u);
+      EXPECT_EQ(backgrounds, save ? 1 : 0);
+      SetCurrentPrefs(nullptr);
+    }
+    PreferenceStore reopened(folder / "preferences.sqlite3");
+    EXPECT_EQ(reopened.HasKey("CodeLength"), save);
+    EXPECT_FALSE(reopened.HasKey("Rows"));
+  }
+  std::filesystem::remove_all(folder);
+}
 
 TEST_F(ApplicationTest, ADragThroughSdlsQueueIsOneTouch) {
   Runtime& runtime = app->GetRuntime();
