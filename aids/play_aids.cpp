@@ -216,11 +216,12 @@ void PlayAids::PlaceButton() {
   if (!camera || !canvas || !layout) return;
   // The board's frame moves with the camera's fit to the screen: the button follows its corner of it.
   const float scale = std::max(canvas->ScaleFactor(), 1e-6f);
+  const engine::ui::UiRect area = canvas->ScreenRect();  // the canvas's own corner, on a wide screen not the screen's
   const engine::Vec3 low = camera->WorldToScreenPoint({hintCornerMin.x, hintCornerMin.y, 0.0f});
   const engine::Vec3 high = camera->WorldToScreenPoint({hintCornerMax.x, hintCornerMax.y, 0.0f});
   layout->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-  layout->SetOffsets({std::min(low.x, high.x) / scale, std::min(low.y, high.y) / scale},
-                     {std::max(low.x, high.x) / scale, std::max(low.y, high.y) / scale});
+  layout->SetOffsets({(std::min(low.x, high.x) - area.x) / scale, (std::min(low.y, high.y) - area.y) / scale},
+                     {(std::max(low.x, high.x) - area.x) / scale, (std::max(low.y, high.y) - area.y) / scale});
 }
 
 void PlayAids::OnFrame() {

@@ -60,6 +60,8 @@ void BuildBoardScene(engine::Runtime& runtime) {
   auto& fit = cameraObject.AddComponent<BoardCameraFit>();
   fit.frameMin = full.frameMin;
   fit.frameMax = full.frameMax;
+  fit.frameStrip = kFrameStrip;
+  fit.topStripDp = kBannerStripDp;
 
   SceneObject& lightObject = runtime.CreateObject("Key Light");
   lightObject.SetRotation(LookAlong(kLightDirection));

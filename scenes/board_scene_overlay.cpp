@@ -75,13 +75,17 @@ void EndCardReach::OnFrame() {
   const auto* canvas = GetComponent<engine::ui::Canvas>();
   auto* layout = card.IsLive() ? card->GetComponent<engine::ui::RectLayout>() : nullptr;
   if (!camera || !canvas || !layout) return;
-  const float top = TopFor(camera->WorldToScreenPoint({0.0f, boardLine, 0.0f}).y, canvas->ScaleFactor());
+  const float lineY = camera->WorldToScreenPoint({0.0f, boardLine, 0.0f}).y - canvas->ScreenRect().y;
+  const float top = TopFor(lineY, canvas->ScaleFactor());
   if (std::abs(layout->offsetMax.y - top) > 0.01f) layout->SetOffsets(layout->offsetMin, {layout->offsetMax.x, top});
 }
 
 UIController& BuildOverlay(engine::Runtime& runtime) {
   SceneObject& overlay = runtime.CreateObject("Overlay");
-  overlay.AddComponent<engine::ui::Canvas>();
+  // In dp, 360 wide at most: on a wide screen the card and the end buttons stay under the upright board.
+  auto& canvas = overlay.AddComponent<engine::ui::Canvas>();
+  canvas.scaleMode = engine::ui::CanvasScaleMode::DensityIndependent;
+  canvas.maxSize = {kOverlayWidth, 0.0f};
   auto& ui = overlay.AddComponent<UIController>();
   ui.buttonSize = kColorButtonSize;
   ui.btnColorPrefab = ColorButtonTemplate();

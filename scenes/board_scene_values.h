@@ -35,6 +35,8 @@ inline constexpr Vec2 kVisibleArea{9.03f, 16.06f};  // the full board's frame at
 inline constexpr float kFrameSide = 0.035f;
 inline constexpr float kFrameBelow = 0.08f;
 inline constexpr float kFrameAbove = 1.31f;
+inline constexpr float kFrameStrip = 1.255f;  // of that, under the banner on a 9:16 screen: 16.06 × 50 / 640
+inline constexpr float kBannerStripDp = 50.0f;  // the banner's strip at the top of every screen (the ads' banner height)
 inline constexpr float kCameraNear = 12.0f;
 inline constexpr float kCameraFar = 48.0f;
 inline const Color kBackground{0.085f, 0.09f, 0.115f};
@@ -139,6 +141,7 @@ inline constexpr float kRowSoundVolume = 0.8f;
 inline constexpr float kPinSoundVolume = 0.7f;
 
 // The overlay, in reference pixels of 1080 × 1920 (the bottom 372 cover the control area, not row 0).
+inline constexpr float kOverlayWidth = 1080.0f;  // at most (360 dp): a wider screen centres the overlay
 inline constexpr float kPanelInset = 32.0f;
 inline constexpr float kPanelBottom = 24.0f;
 inline constexpr float kPanelTop = 372.0f;      // at least: the card reaches up to just below row 0

@@ -60,8 +60,10 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
 
   SceneObject& canvasObject = runtime.CreateObject("Canvas");
   auto& canvas = canvasObject.AddComponent<ui::Canvas>();
+  canvas.scaleMode = ui::CanvasScaleMode::DensityIndependent;
   canvas.referenceResolution = settings.referenceResolution;
-  canvas.matchWidthOrHeight = 0.0f;  // portrait screens at most 9:16 wide: match the width, gain height
+  canvas.maxSize = settings.largestSize;
+  canvas.minHeight = settings.referenceResolution.y;
   runtime.GetSystem<ui::UiSystem>();
   MainPanel main = BuildMainPanel(b, canvasObject);
   NoticeParts notice = BuildSaveNotice(b, *main.pinText);

@@ -23,7 +23,10 @@ struct MenuSceneSettings {
   float colorsMin = 2, colorsMax = 8;          // colours in play (no more than the eight pin colours)
 
   // [SECTION] layout, reference pixels of the 1080 × 1920 canvas
-  engine::Vec2 referenceResolution{1080.0f, 1920.0f};  // portrait design size; the canvas matches its width
+  // The portrait design: 360 dp wide (3 reference pixels a dp), and the least height its main card needs; a
+  // screen shorter than that in dp (a phone held sideways, a short window) shows the card scaled down to fit.
+  engine::Vec2 referenceResolution{1080.0f, 1920.0f};
+  engine::Vec2 largestSize{1080.0f, 2400.0f};  // a larger screen keeps the cards this size in its middle
   float bannerStrip = 190.0f;   // kept free at the top for the advertising banner (50 dp on dense phones: ≈ 131)
   float sideMargin = 48.0f;     // between the screen's edge and the cards
   float bottomMargin = 56.0f;   // below the sub-panel cards

@@ -16,14 +16,17 @@ class Screen {
     _height = height > 0 ? height : 1;
   }
   static void SetDpi(float dpi) { _dpi = dpi > 0.0f ? dpi : 160.0f; }
-  // The pixels of one density pixel as the game's UI lays out: a 360 × 640 dp design stretched to the screen
-  // by its width (portrait phones), or by its height where the screen is wider than 9:16. The game's canvases
-  // (1080 reference pixels = 360 dp) and the ad and share surfaces use it alike, whatever the display's density.
+  // The pixels of one density pixel (dp) as the game's UI lays out: the screen's shorter side is 360 dp, so a
+  // phone keeps its sizes held either way, but a dp is never more than 1.5 of the display's density pixels
+  // (Dpi() / 160): a tablet or a desktop window past that gets more dp of room instead of larger targets. The
+  // game's canvases (3 reference pixels a dp) and the ad and share surfaces use it alike.
   static float PixelsPerDp() {
-    return std::min(static_cast<float>(_width) / kDesignWidthDp, static_cast<float>(_height) / kDesignHeightDp);
+    const float shorter = static_cast<float>(std::min(_width, _height)) / kDesignWidthDp;
+    return std::min(shorter, kMostDensityPixelsPerDp * _dpi / 160.0f);
   }
-  static constexpr float kDesignWidthDp = 360.0f;
-  static constexpr float kDesignHeightDp = 640.0f;
+  static constexpr float kDesignWidthDp = 360.0f;   // dp across the shorter side (more where the cap holds)
+  static constexpr float kMostDensityPixelsPerDp = 1.5f;
+  static constexpr float kDesignHeightDp = 640.0f;  // the portrait design's height
 
  private:
   static inline int _width = 540;

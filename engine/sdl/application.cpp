@@ -137,10 +137,29 @@ void Application::UpdateLayout() {
   const glm::ivec2 size = _window->Size();
   _screenArea = sdl::FitScreen(drawable, _options.maxAspect);
   Screen::SetSize(static_cast<int>(_screenArea.z), static_cast<int>(_screenArea.w));
-  // On the desktop a window point counts as one density-independent pixel.
-  Screen::SetDpi(160.0f * static_cast<float>(drawable.y) / static_cast<float>(std::max(size.y, 1)));
+  Screen::SetDpi(DisplayDpi(drawable, size));
   _renderer->SetSurface(drawable.x, drawable.y, _screenArea);
   _translator.SetSpace({Vec2(size), Vec2(drawable), _screenArea});
+}
+
+float Application::DisplayDpi(glm::ivec2 drawable, glm::ivec2 size) {
+  std::optional<float> reported;
+#ifndef __EMSCRIPTEN__  // the browser's CSS pixel is its density pixel: a dp is at most 1.5 of them
+  float diagonal = 0.0f;
+  if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(_window->Handle()), 0), &diagonal, nullptr, nullptr) == 0)
+    reported = diagonal;
+#endif
+  const sdl::DisplayDensity density = sdl::ReadDisplayDensity(reported, drawable, size);
+#ifndef __EMSCRIPTEN__
+  if (!density.reported && !_densityFallbackLogged) {
+    log::Warning(reported ? "[Application] the display reports " + std::to_string(std::lround(*reported)) +
+                                " dpi, not believable: a window point counts as one density pixel"
+                          : std::string("[Application] the display reports no dpi (") + SDL_GetError() +
+                                "): a window point counts as one density pixel");
+    _densityFallbackLogged = true;
+  }
+#endif
+  return density.dpi;
 }
 
 void Application::Step(double seconds, double restSeconds) {

@@ -36,7 +36,7 @@ namespace engine {
 struct ApplicationOptions {
   sdl::WindowOptions window;               // title "Vaskor", 540 × 960, resizable, vsync, 4× MSAA
   int frameLimit = 0;                      // Run() returns after this many frames, each drawn (0: until quit)
-  float maxAspect = sdl::kPortraitAspect;  // wider windows are pillar-boxed to this (0: never)
+  float maxAspect = sdl::kWidestAspect;  // wider windows are pillar-boxed to this (0: never)
   double maxFrameStep = 0.1;               // seconds; longer stalls step this much
   bool drawEveryFrame = false;             // never rest: every Tick() draws (benchmarks of a frame's cost)
   // Where the loop reads real time and waits (tests run it on a simulated clock); empty: SDL's.
@@ -90,6 +90,7 @@ class Application {
  private:
   enum PauseReason : unsigned { kMinimized = 1, kBackground = 2 };
   void UpdateLayout();
+  float DisplayDpi(glm::ivec2 drawable, glm::ivec2 size);  // the unit's density, logged once where it falls back
   void Pause(PauseReason reason);
   void Resume(PauseReason reason);
   void SavePreferences(const char* moment);
@@ -104,6 +105,7 @@ class Application {
   Renderer* _renderer = nullptr;  // a system of _runtime
   sdl::EventTranslator _translator;
   Vec4 _screenArea{0.0f};
+  bool _densityFallbackLogged = false;
   unsigned _pausedBy = 0;
   bool _quitting = false;
   bool _stoodDown = false;  // StandDown(): another tab owns the player's data

@@ -15,4 +15,10 @@ Vec4 FitScreen(glm::ivec2 drawable, float maxAspect) {
   return {static_cast<float>(left), 0.0f, static_cast<float>(fitted), static_cast<float>(height)};
 }
 
+DisplayDensity ReadDisplayDensity(std::optional<float> reportedDpi, glm::ivec2 drawable, glm::ivec2 windowSize) {
+  if (reportedDpi && *reportedDpi >= kLeastDpi && *reportedDpi <= kMostDpi) return {*reportedDpi, true};
+  const float pointScale = static_cast<float>(std::max(drawable.y, 1)) / static_cast<float>(std::max(windowSize.y, 1));
+  return {160.0f * pointScale, false};
+}
+
 }  // namespace engine::sdl

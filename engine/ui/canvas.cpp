@@ -18,6 +18,11 @@ float Canvas::ScaleFor(Vec2 screenSize, Vec2 reference, float matchWidthOrHeight
 
 float Canvas::ScaleFactor() const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+  if (scaleMode == CanvasScaleMode::DensityIndependent) {
+    const float scale = Screen::PixelsPerDp() / kReferencePixelsPerDp;
+    if (minHeight <= 0.0f) return scale;
+    return std::min(scale, static_cast<float>(Screen::Height()) / minHeight);
+  }
   return ScaleFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, referenceResolution,
                   matchWidthOrHeight);
 }
@@ -31,7 +36,15 @@ void Canvas::OnDisable() {
 }
 
 UiRect Canvas::ScreenRect() const {
-  return {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  if (scaleMode != CanvasScaleMode::DensityIndependent) return {0.0f, 0.0f, screen.x, screen.y};
+  const float scale = ScaleFactor();
+  // Whole pixels at the edges, so that a centred layout draws as crisply as one at the screen's corner.
+  const auto side = [scale](float most, float available) {
+    return most > 0.0f ? std::min(available, std::round(most * scale)) : available;
+  };
+  const Vec2 size{side(maxSize.x, screen.x), side(maxSize.y, screen.y)};
+  return {std::floor(0.5f * (screen.x - size.x)), std::floor(0.5f * (screen.y - size.y)), size.x, size.y};
 }
 
 }  // namespace engine::ui

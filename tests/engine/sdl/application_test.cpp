@@ -348,9 +348,11 @@ void BuildSphere(Runtime& runtime) {
   renderer.sharedMaterial->SetColor("_EmissionColor", Color(1.0f, 0.0f, 0.0f));
 }
 
-TEST_F(ApplicationTest, ALandscapeWindowShowsThePortraitScreenWholeBetweenBars) {
+// A landscape window up to 21:9 is the game's screen whole (ResizingTheWindowRefitsTheScreen); one wider than
+// that shows the 21:9 screen between bars.
+TEST_F(ApplicationTest, AWindowWiderThan21By9ShowsThe21By9ScreenWholeBetweenBars) {
   ApplicationOptions options;
-  options.window.width = 960;
+  options.window.width = 1400;
   options.window.height = 540;
   app.reset();
   ASSERT_TRUE(Open(options));
@@ -362,7 +364,7 @@ TEST_F(ApplicationTest, ALandscapeWindowShowsThePortraitScreenWholeBetweenBars) 
   const Vec4 area = app->ScreenArea();
   EXPECT_EQ(Screen::Width(), static_cast<int>(area.z));
   EXPECT_EQ(Screen::Height(), drawable.y);
-  EXPECT_NEAR(area.z / area.w, 9.0f / 16.0f, 0.01f);
+  EXPECT_NEAR(area.z / area.w, 21.0f / 9.0f, 0.01f);
   EXPECT_NEAR(area.x, (static_cast<float>(drawable.x) - area.z) * 0.5f, 1.0f);
 
   const Image frame = app->GetRenderer().ReadPixels();
@@ -407,9 +409,9 @@ TEST_F(ApplicationTest, ResizingTheWindowRefitsTheScreen) {
   }
   if (app->GetWindow().DrawableSize() != glm::ivec2(800, 600)) GTEST_SKIP() << "the display did not resize the window";
   app->Tick();
-  EXPECT_EQ(Screen::Width(), 338);  // 600 × 9 / 16, between bars
+  EXPECT_EQ(Screen::Width(), 800);  // the whole window: the game lays itself out for 4:3
   EXPECT_EQ(Screen::Height(), 600);
-  EXPECT_EQ(app->ScreenArea(), Vec4(231.0f, 0.0f, 338.0f, 600.0f));
+  EXPECT_EQ(app->ScreenArea(), Vec4(0.0f, 0.0f, 800.0f, 600.0f));
   EXPECT_EQ(app->GetRenderer().FramebufferWidth(), 800);
 }
 

@@ -237,8 +237,9 @@ TEST_F(AdServiceTest, BannerSitsInTheTopStripTakesOnlyItsOwnTapsAndRefreshes) {
   EXPECT_EQ(std::count(receiver->events.begin(), receiver->events.end(), "OnHaveAd:Top"), 2);
 }
 
-// The surfaces take the scale of the game's UI (a 360 × 640 dp design on the screen), not the display's density:
-// the banner fits the strip the scenes keep free and the dialog's buttons stand a finger high, at any density.
+// The surfaces take the scale of the game's UI (the screen's shorter side is 360 dp, a dp at most 1.5 density
+// pixels): the banner fits the strip the scenes keep free and the dialog's buttons stand a finger high, at any
+// density and either way up.
 TEST(AdLayoutTest, BannerIsFiftyDensityPixelsHighAndCentredAtTheTop) {
   struct Case {
     int width, height;
@@ -248,9 +249,10 @@ TEST(AdLayoutTest, BannerIsFiftyDensityPixelsHighAndCentredAtTheTop) {
   const Case cases[] = {
       {540, 960, 160.0f, {0, 885, 540, 75}},
       {1080, 1920, 320.0f, {0, 1770, 1080, 150}},
-      {1080, 1920, 160.0f, {0, 1770, 1080, 150}},    // the same on a desktop window of that size
+      {1080, 1920, 160.0f, {0, 1845, 1080, 75}},     // a desktop window of that size: more dp, not larger ones
       {1080, 2400, 420.0f, {0, 2250, 1080, 150}},    // a tall phone: the width sets the scale
-      {2560, 1440, 160.0f, {461, 1327.5f, 1638, 112.5f}},   // landscape: the height sets it; the widest banner
+      {2532, 1170, 480.0f, {83, 1007.5f, 2366, 162.5f}},  // a phone held sideways: the height sets it
+      {2560, 1440, 160.0f, {734, 1365, 1092, 75}},   // a large window: the density caps it; the widest banner
   };
   for (const Case& c : cases) {
     Screen::SetSize(c.width, c.height);
