@@ -121,6 +121,7 @@ int main() {
     // Made after the store: it saves the preferences when it shuts down, before the store closes.
     engine::ApplicationOptions options;
     options.window.msaaOnSoftware = false;  // a CPU-drawn GL keeps 60 frames a second only without it
+    options.rememberWindowSize = true;
     engine::Application app(options);
     if (app.Init()) {
       LandingController::SetQuitHandler([&app] { app.RequestQuit(); });

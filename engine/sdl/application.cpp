@@ -18,6 +18,7 @@ extern "C" void vaskor_stop_loop();           // web/library.js
 #include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/screen.h"
+#include "engine/sdl/window_size.h"
 
 namespace engine {
 
@@ -34,11 +35,13 @@ bool Application::Init() {
     return false;
   }
   _sdlStarted = true;
+  OpenAtStoredSize();
   _window = sdl::Window::Open(_options.window);
   if (!_window) {
     Shutdown();
     return false;
   }
+  KeepWithinScreen();
   _runtime = std::make_unique<Runtime>();
   _renderer = &_runtime->GetSystem<Renderer>();
   if (!_renderer->IsReady()) {
@@ -286,8 +289,51 @@ void Application::StandDown(bool save) {
 #endif
 }
 
+void Application::OpenAtStoredSize() {
+#ifndef __EMSCRIPTEN__  // the page sizes the browser's canvas
+  if (!_options.rememberWindowSize || !HasCurrentPrefs()) return;
+  const sdl::WindowSizeChoice choice =
+      sdl::ChooseWindowSize(sdl::ReadStoredSide(Prefs(), sdl::kWindowWidthKey),
+                            sdl::ReadStoredSide(Prefs(), sdl::kWindowHeightKey),
+                            {_options.window.width, _options.window.height}, {0, 0});
+  if (!choice.problem.empty()) log::Warning("[Application] " + choice.problem);
+  _options.window.width = choice.size.x;
+  _options.window.height = choice.size.y;
+#endif
+}
+
+void Application::KeepWithinScreen() {
+#ifndef __EMSCRIPTEN__
+  if (!_options.rememberWindowSize || _window->IsOffscreen()) return;
+  SDL_Rect usable{};
+  const int display = std::max(SDL_GetWindowDisplayIndex(_window->Handle()), 0);
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;  // unknown: the window stays as asked
+  const glm::ivec2 size = _window->Size();
+  const glm::ivec2 fitted = sdl::FitWithin(size, {usable.w, usable.h});
+  if (fitted == size) return;
+  log::Info("[Application] the window of " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+            " is larger than the screen: " + std::to_string(fitted.x) + " x " + std::to_string(fitted.y));
+  SDL_SetWindowSize(_window->Handle(), fitted.x, fitted.y);
+  const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display));
+  SDL_SetWindowPosition(_window->Handle(), centred, centred);
+#endif
+}
+
+void Application::StoreWindowSize() {
+#ifndef __EMSCRIPTEN__
+  if (!_options.rememberWindowSize || !_window) return;
+  if ((SDL_GetWindowFlags(_window->Handle()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) != 0) return;
+  const glm::ivec2 size = _window->Size();
+  if (size.x < sdl::kLeastWindowPoints || size.y < sdl::kLeastWindowPoints) return;
+  // Written only when it changed: an unchanged store has nothing to save.
+  if (Prefs().TryGetInt(sdl::kWindowWidthKey) != size.x) Prefs().SetInt(sdl::kWindowWidthKey, size.x);
+  if (Prefs().TryGetInt(sdl::kWindowHeightKey) != size.y) Prefs().SetInt(sdl::kWindowHeightKey, size.y);
+#endif
+}
+
 void Application::SavePreferences(const char* moment) {
   if (!HasCurrentPrefs() || _stoodDown) return;
+  StoreWindowSize();
   // A store whose file could not be read or written writes nothing until it is tried again; it said so once.
   if (!Prefs().Save() && Prefs().GetAccess() == PreferenceStore::Access::Writable)
     log::Warning(std::string("[Application] the preferences were not saved at ") + moment);

@@ -38,6 +38,8 @@ struct ApplicationOptions {
   int frameLimit = 0;                      // Run() returns after this many frames, each drawn (0: until quit)
   float maxAspect = sdl::kWidestAspect;  // wider windows are pillar-boxed to this (0: never)
   double maxFrameStep = 0.1;               // seconds; longer stalls step this much
+  // The desktop window opens at the size it was closed at, kept with the settings (engine/sdl/window_size.h).
+  bool rememberWindowSize = false;
   bool drawEveryFrame = false;             // never rest: every Tick() draws (benchmarks of a frame's cost)
   // Where the loop reads real time and waits (tests run it on a simulated clock); empty: SDL's.
   struct LoopTime {
@@ -94,6 +96,9 @@ class Application {
   void Pause(PauseReason reason);
   void Resume(PauseReason reason);
   void SavePreferences(const char* moment);
+  void OpenAtStoredSize();   // the window options take the stored size (or the default, logged)
+  void KeepWithinScreen();   // a window larger than its display's usable area is made smaller
+  void StoreWindowSize();    // with the settings, as they are saved
   double Now() const;
   void WaitForEvent(double seconds);  // handles the event that ends the wait, if one does
   void Pace();                        // self-paced: waits for the frame's point on the grid before it is shown

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_api.h"
@@ -295,6 +296,44 @@ TEST_F(ApplicationTest, StandingDownSavesOnlyWhenAskedAndNeverAgain) {
     EXPECT_FALSE(reopened.HasKey("Rows"));
   }
   std::filesystem::remove_all(folder);
+}
+
+// The desktop window opens at the size it was closed at, kept with the settings; a stored size that cannot be a
+// window's is said in the log, and the window opens at the default.
+TEST_F(ApplicationTest, TheWindowOpensAtTheSizeItWasClosedAt) {
+  app.reset();
+  PreferenceStore store;
+  SetCurrentPrefs(&store);
+  ApplicationOptions options;
+  options.rememberWindowSize = true;
+  ASSERT_TRUE(Open(options));
+  EXPECT_EQ(app->GetWindow().Size(), glm::ivec2(540, 960));  // nothing stored: the default
+  SDL_SetWindowSize(app->GetWindow().Handle(), 900, 600);
+  for (int i = 0; i < 10 && app->GetWindow().Size() != glm::ivec2(900, 600); ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(20);
+  }
+  const bool resized = app->GetWindow().Size() == glm::ivec2(900, 600);
+  app.reset();  // closing saves the settings, the window's size with them
+  if (resized) {
+    EXPECT_EQ(store.GetInt("WindowWidth"), 900);
+    EXPECT_EQ(store.GetInt("WindowHeight"), 600);
+    ASSERT_TRUE(Open(options));
+    EXPECT_EQ(app->GetWindow().Size(), glm::ivec2(900, 600));
+    app.reset();
+  }
+  store.SetInt("WindowHeight", 3);
+  {
+    log::Capture lines;
+    ASSERT_TRUE(Open(options));
+    EXPECT_EQ(app->GetWindow().Size(), glm::ivec2(540, 960));
+    EXPECT_TRUE(lines.Contains("[Application] the stored window size (" + std::to_string(resized ? 900 : 540) +
+                             " x 3) is not a window's size: opening at 540 x 960"));
+  }
+  app.reset();
+  EXPECT_EQ(store.GetInt("WindowHeight"), 960);  // the bad value is gone with the next save
+  SetCurrentPrefs(nullptr);
+  if (!resized) GTEST_SKIP() << "the display did not resize the window";
 }
 
 TEST_F(ApplicationTest, ADragThroughSdlsQueueIsOneTouch) {
