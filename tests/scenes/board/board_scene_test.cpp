@@ -14,11 +14,14 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/text_label.h"
 #include "engine/ui/world_rich_text_label.h"
 #include "localization/localization.h"
 #include "localization/text_getter.h"
 #include "localization/text_version_getter.h"
 #include "tests/board/board_world.h"
+#include "tests/scenes/screen_shapes.h"
 #include "tests/utility/colour_science.h"
 
 namespace {
@@ -91,6 +94,22 @@ engine::Vec4 Projected(BoardWorld& world, const engine::MeshRenderer& renderer) 
     rect = {std::min(rect.x, s.x), std::min(rect.y, s.y), std::max(rect.z, s.x), std::max(rect.w, s.y)};
   }
   return rect;
+}
+
+// Every drawn mesh of the board lies on the screen below the banner's strip; what they cover together.
+engine::Vec4 ExpectOnScreenBelow(BoardWorld& world, float bannerBottom, float width) {
+  engine::Vec4 covered{1e9f, 1e9f, -1e9f, -1e9f};
+  for (engine::MeshRenderer* renderer : world.Runtime().FindObjectsOfType<engine::MeshRenderer>()) {
+    if (!renderer->mesh) continue;  // a pin's symbol while symbols are off
+    const engine::Vec4 rect = Projected(world, *renderer);
+    EXPECT_LE(rect.w, bannerBottom) << renderer->Owner().Name();
+    EXPECT_GE(rect.x, 0.0f) << renderer->Owner().Name();
+    EXPECT_LE(rect.z, width) << renderer->Owner().Name();
+    EXPECT_GE(rect.y, 0.0f) << renderer->Owner().Name();
+    covered = {std::min(covered.x, rect.x), std::min(covered.y, rect.y), std::max(covered.z, rect.z),
+               std::max(covered.w, rect.w)};
+  }
+  return covered;
 }
 
 TEST_P(BoardLayoutOnPhonesTest, FifteenRowsShowBelowTheBannerAndTargetsStand44DpApart) {
@@ -194,17 +213,8 @@ TEST(BoardLayoutForWhatIsPlayedTest, EveryBoardShowsWholeBelowTheBannerWithRow0A
       ASSERT_EQ(world.TurnRowCount(), 1);
       const float bannerBottom = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter).y;
       const auto width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
-      float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-      for (engine::MeshRenderer* renderer : world.Runtime().FindObjectsOfType<engine::MeshRenderer>()) {
-        if (!renderer->mesh) continue;  // a pin's symbol while symbols are off
-        const engine::Vec4 rect = Projected(world, *renderer);
-        EXPECT_LE(rect.w, bannerBottom) << renderer->Owner().Name();
-        EXPECT_GE(rect.x, 0.0f) << renderer->Owner().Name();
-        EXPECT_LE(rect.z, width) << renderer->Owner().Name();
-        EXPECT_GE(rect.y, 0.0f) << renderer->Owner().Name();
-        left = std::min(left, rect.x), right = std::max(right, rect.z);
-        bottom = std::min(bottom, rect.y), top = std::max(top, rect.w);
-      }
+      const engine::Vec4 covered = ExpectOnScreenBelow(world, bannerBottom, width);
+      const float left = covered.x, bottom = covered.y, right = covered.z, top = covered.w;
       // The board fills the screen's width or its height but for its margins (at most 3 % a side).
       EXPECT_TRUE(right - left >= 0.94f * width || top - bottom >= 0.80f * height)
           << "the board covers " << left << "-" << right << " x " << bottom << "-" << top;
@@ -224,6 +234,133 @@ TEST(BoardLayoutForWhatIsPlayedTest, EveryBoardShowsWholeBelowTheBannerWithRow0A
             << guess.GetChild(i)->Name();
     }
 }
+
+// The upright board on every screen shape (tests/scenes/screen_shapes.h), for the smallest board, two middle
+// ones and the largest: all of it on the screen below the banner's strip, the palette pins, guess slots and the
+// finish key inside the window with collider bounds that do not overlap, the end card's texts fitting and on
+// the screen in all nine languages; and every target 44 dp or more both ways, but where the upright board
+// framed to a landscape window's height cannot keep that (skipped, waiting for the sideways board).
+class BoardLayoutOnEveryShapeTest : public testing::TestWithParam<shapes::test::ScreenShape> {
+ protected:
+  struct Target {
+    std::string name;
+    engine::Bounds bounds;
+  };
+  static std::vector<Target> Targets(BoardWorld& world) {
+    std::vector<Target> targets;
+    engine::SceneObject& area = *world.Field().ControlArea;
+    for (int i = 0; i < area.ChildCount(); ++i) {
+      engine::SceneObject& target = *area.GetChild(i);
+      if (!target.ActiveInHierarchy()) continue;
+      if (auto* sphere = target.GetComponent<engine::SphereCollider>()) targets.push_back({target.Name(), sphere->WorldBounds()});
+      if (auto* box = target.GetComponent<engine::BoxCollider>()) targets.push_back({target.Name(), box->WorldBounds()});
+    }
+    engine::SceneObject* key = world.Runtime().FindObject("Finish Key");
+    if (key) targets.push_back({"Finish Key", key->GetComponent<engine::BoxCollider>()->WorldBounds()});
+    return targets;
+  }
+  // A collider's box on the screen, at its middle depth: where the touch ray meets it on average.
+  static engine::Vec4 OnScreen(BoardWorld& world, const engine::Bounds& box) {
+    const engine::Vec3 low = box.Min(), high = box.Max();
+    const engine::Vec2 a = world.ScreenOf({low.x, low.y, box.center.z}), b = world.ScreenOf({high.x, high.y, box.center.z});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+  void Open(BoardWorld& world, const game::test::BoardSettingsRow& board) {
+    const shapes::test::ScreenShape& shape = GetParam();
+    engine::Screen::SetSize(shape.width, shape.height);
+    engine::Screen::SetDpi(shape.dpi);
+    world.Open(board);
+    world.Step(3);
+  }
+  static std::string NameOf(const game::test::BoardSettingsRow& board) {
+    return std::to_string(board.codeLength) + "x" + std::to_string(board.numColors) + "x" +
+           std::to_string(board.numTrials);
+  }
+  static bool InHintButton(const engine::ui::TextLabel& label) {
+    const engine::SceneObject* parent = label.Owner().Parent();
+    return parent && parent->Name() == "Hint";
+  }
+  static constexpr game::test::BoardSettingsRow kBoards[] = {{1, 2, 4}, {3, 4, 6}, {5, 8, 12}, {5, 8, 15}};
+};
+
+TEST_P(BoardLayoutOnEveryShapeTest, TheBoardShowsWholeWithTargetsApartAndTheEndCardFitting) {
+  const shapes::test::ScreenShape& shape = GetParam();
+  const auto width = static_cast<float>(shape.width), height = static_cast<float>(shape.height);
+  for (const game::test::BoardSettingsRow& board : kBoards) {
+    SCOPED_TRACE(NameOf(board));
+    BoardWorld world;
+    Open(world, board);
+    const float bannerBottom = engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter).y;
+    EXPECT_NEAR(height - bannerBottom, 50.0f * engine::Screen::PixelsPerDp(), 0.5f);  // the strip: 50 dp
+    ExpectOnScreenBelow(world, bannerBottom, width);
+    const std::vector<Target> targets = Targets(world);
+    EXPECT_EQ(targets.size(), static_cast<std::size_t>(board.codeLength + board.numColors + 1));
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const engine::Vec4 rect = OnScreen(world, targets[i].bounds);
+      EXPECT_TRUE(rect.x >= 0.0f && rect.y >= 0.0f && rect.z <= width && rect.w <= bannerBottom) << targets[i].name;
+      for (std::size_t j = i + 1; j < targets.size(); ++j)
+        EXPECT_FALSE(targets[i].bounds.Intersects(targets[j].bounds)) << targets[i].name << " and " << targets[j].name;
+    }
+  }
+  // The end card with its longest text, in every language: on the screen, over the control area, fitting.
+  for (int language = 0; language < Tarvo::Localization::kLanguageCount; ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    BoardWorld world;
+    world.Prefs().SetInt("SELECTED_LANGUAGE", language);
+    Open(world, {5, 8, 15});
+    for (int result = 0; result < 2; ++result) {
+      world.Overlay().ShowMessageArea(true);
+      world.Overlay().ShowEndButtons(true);
+      if (result == 0) world.Overlay().SetWinText(15);
+      if (result == 1) world.Overlay().SetLooseText();
+      world.Step(2);
+      for (engine::ui::TextLabel* label : world.Runtime().FindObjectsOfType<engine::ui::TextLabel>()) {
+        const engine::ui::UiRect rect = label->Placement().rect;
+        if (InHintButton(*label)) continue;  // as large as the board's corner: measured with the targets
+        EXPECT_TRUE(label->TextFits()) << label->Owner().Name() << " \"" << label->Text() << "\"";
+        EXPECT_TRUE(rect.x >= -0.5f && rect.y >= -0.5f && rect.XMax() <= width + 0.5f && rect.YMax() <= height + 0.5f)
+            << label->Owner().Name();
+      }
+    }
+  }
+}
+
+TEST_P(BoardLayoutOnEveryShapeTest, EveryTargetStands44DpOrMore) {
+  const shapes::test::ScreenShape& shape = GetParam();
+  if (*shape.boardWaitsFor != '\0') GTEST_SKIP() << "waiting for " << shape.boardWaitsFor;
+  for (const game::test::BoardSettingsRow& board : kBoards) {
+    SCOPED_TRACE(NameOf(board));
+    BoardWorld world;
+    Open(world, board);
+    const float dp = engine::Screen::PixelsPerDp();
+    for (const Target& target : Targets(world)) {
+      const engine::Vec4 rect = OnScreen(world, target.bounds);
+      const float across = (rect.z - rect.x) / dp, up = (rect.w - rect.y) / dp;
+      EXPECT_GE(std::min(across, up), 44.0f) << target.name << " " << across << " x " << up << " dp";
+    }
+  }
+  // The hint button takes the board's corner beside the cover: 44 dp or more, its word fitting in every language.
+  for (int language = 0; language < Tarvo::Localization::kLanguageCount; ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    BoardWorld world;
+    world.Prefs().SetInt("SELECTED_LANGUAGE", language);
+    Open(world, {5, 8, 15});
+    int hints = 0;
+    for (engine::ui::TextLabel* label : world.Runtime().FindObjectsOfType<engine::ui::TextLabel>()) {
+      if (!InHintButton(*label)) continue;
+      ++hints;
+      EXPECT_TRUE(label->TextFits()) << label->Text();
+      const engine::ui::UiRect button = label->Owner().Parent()->GetComponent<engine::ui::RectLayout>()->ScreenRect();
+      EXPECT_GE(std::min(button.width, button.height) / engine::Screen::PixelsPerDp(), 44.0f);
+    }
+    EXPECT_EQ(hints, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BoardLayoutOnEveryShapeTest, testing::ValuesIn(shapes::test::Shapes()),
+                         [](const testing::TestParamInfo<shapes::test::ScreenShape>& p) {
+                           return shapes::test::NameOf(p.param);
+                         });
 
 // The codes-left line keeps left of the finish key, which comes nearer the first slot with fewer slots: with the
 // most colours (the longest counts) for every code length, in every language.

@@ -25,6 +25,9 @@
 
 namespace menu::test {
 
+inline constexpr const char* kPanels[] = {"MenuHolder",   "SettingsHolder", "AchievementsHolder",
+                                          "ManualHolder", "AboutHolder",    "StatisticsHolder"};
+
 // Class-wide state of the game's singletons and the label event, as at the start of a run.
 inline void ResetRun() {
   Tarvo::Utility::AchievementManager::ResetForTesting();
@@ -63,6 +66,17 @@ class MenuSceneFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) _runtime->Step(engine::test::kStep);
   }
   engine::Runtime& Runtime() { return *_runtime; }
+  // Shows one panel of kPanels as its button would, and lays it out.
+  void Show(std::string_view panel) {
+    LandingController& menu = Controller();
+    menu.BackToMenu();
+    if (panel == "SettingsHolder") menu.ShowSettings();
+    if (panel == "AchievementsHolder") menu.ShowAchievements();
+    if (panel == "ManualHolder") menu.ShowManual();
+    if (panel == "AboutHolder") menu.ShowAbout();
+    if (panel == "StatisticsHolder") menu.ShowStatistics();
+    Step(2);
+  }
   LandingController& Controller() { return *_runtime->FindObjectOfType<LandingController>(true); }
   engine::ui::UiSystem& Ui() { return _runtime->GetSystem<engine::ui::UiSystem>(); }
 

@@ -41,23 +41,9 @@ using menu::test::MenuSceneFixture;
 using Tarvo::Localization::Languages;
 using Tarvo::Localization::TextManager;
 
-constexpr const char* kPanels[] = {"MenuHolder",   "SettingsHolder", "AchievementsHolder",
-                                   "ManualHolder", "AboutHolder",    "StatisticsHolder"};
+using menu::test::kPanels;
 
-class MenuSceneTest : public MenuSceneFixture {
- protected:
-  // Shows one panel as its button would, and lays it out.
-  void Show(std::string_view panel) {
-    LandingController& menu = Controller();
-    menu.BackToMenu();
-    if (panel == "SettingsHolder") menu.ShowSettings();
-    if (panel == "AchievementsHolder") menu.ShowAchievements();
-    if (panel == "ManualHolder") menu.ShowManual();
-    if (panel == "AboutHolder") menu.ShowAbout();
-    if (panel == "StatisticsHolder") menu.ShowStatistics();
-    Step(2);
-  }
-};
+class MenuSceneTest : public MenuSceneFixture {};
 
 TEST_F(MenuSceneTest, FirstRunWritesTheDefaultsAndOffersNoContinue) {
   Open();
