@@ -82,16 +82,18 @@ void EndCardReach::OnFrame() {
 
 UIController& BuildOverlay(engine::Runtime& runtime) {
   SceneObject& overlay = runtime.CreateObject("Overlay");
-  // In dp, 360 wide at most: on a wide screen the card and the end buttons stay under the upright board.
+  // In dp; the card and the end buttons are 360 dp wide at most, under the middle of the upright board. The
+  // canvas itself is the whole screen: the hint button follows the board's corner wherever the camera puts it.
   auto& canvas = overlay.AddComponent<engine::ui::Canvas>();
   canvas.scaleMode = engine::ui::CanvasScaleMode::DensityIndependent;
-  canvas.maxSize = {kOverlayWidth, 0.0f};
+  constexpr Vec2 kAreaMin{-0.5f * kOverlayWidth + kPanelInset, kPanelBottom};
+  constexpr Vec2 kAreaMax{0.5f * kOverlayWidth - kPanelInset, kPanelTop};
   auto& ui = overlay.AddComponent<UIController>();
   ui.buttonSize = kColorButtonSize;
   ui.btnColorPrefab = ColorButtonTemplate();
 
   // The message card covers the control area once the game is over; its label is child 0.
-  SceneObject& message = widgets::Box(runtime, "Message Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
+  SceneObject& message = widgets::Box(runtime, "Message Area", overlay, {0.5f, 0}, {0.5f, 0}, kAreaMin, kAreaMax);
   engine::ui::Image& card = widgets::Rounded(message, kPanelColor, 44.0f);
   card.shadow.enabled = true;
   card.shadow.blur = 40.0f;
@@ -105,7 +107,7 @@ UIController& BuildOverlay(engine::Runtime& runtime) {
   reach.boardLine = kRow0Y - kPinHoleRadius - kCardBelowRow0;
   reach.card = message;
 
-  SceneObject& buttons = widgets::Box(runtime, "Button Area", overlay, {0, 0}, {1, 0}, {kPanelInset, kPanelBottom}, {-kPanelInset, kPanelTop});
+  SceneObject& buttons = widgets::Box(runtime, "Button Area", overlay, {0.5f, 0}, {0.5f, 0}, kAreaMin, kAreaMax);
   const engine::Ref<UIController> handlers(ui);
   EndButton(runtime, buttons, "Play Again", "txtPlayAgain", engine::ui::theme::kPrimary, engine::ui::theme::kTextLight)
       .onClick.Subscribe([handlers] {

@@ -141,7 +141,7 @@ inline constexpr float kRowSoundVolume = 0.8f;
 inline constexpr float kPinSoundVolume = 0.7f;
 
 // The overlay, in reference pixels of 1080 × 1920 (the bottom 372 cover the control area, not row 0).
-inline constexpr float kOverlayWidth = 1080.0f;  // at most (360 dp): a wider screen centres the overlay
+inline constexpr float kOverlayWidth = 1080.0f;  // the end card's and the end buttons' width (360 dp), centred
 inline constexpr float kPanelInset = 32.0f;
 inline constexpr float kPanelBottom = 24.0f;
 inline constexpr float kPanelTop = 372.0f;      // at least: the card reaches up to just below row 0

@@ -14,6 +14,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/world_rich_text_label.h"
@@ -352,6 +353,10 @@ TEST_P(BoardLayoutOnEveryShapeTest, EveryTargetStands44DpOrMore) {
       EXPECT_TRUE(label->TextFits()) << label->Text();
       const engine::ui::UiRect button = label->Owner().Parent()->GetComponent<engine::ui::RectLayout>()->ScreenRect();
       EXPECT_GE(std::min(button.width, button.height) / engine::Screen::PixelsPerDp(), 44.0f);
+      // Drawn whole: inside its canvas, which the overlay's drawing is cut to.
+      const engine::ui::UiRect area = engine::ui::FindCanvas(label->Owner())->ScreenRect();
+      EXPECT_TRUE(button.x >= area.x - 0.5f && button.XMax() <= area.XMax() + 0.5f && button.y >= area.y - 0.5f &&
+                  button.YMax() <= area.YMax() + 0.5f);
     }
     EXPECT_EQ(hints, 1);
   }
