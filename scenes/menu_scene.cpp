@@ -64,6 +64,8 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
   canvas.referenceResolution = settings.referenceResolution;
   canvas.maxSize = settings.largestSize;
   canvas.minHeight = settings.referenceResolution.y;
+  canvas.topStrip = settings.bannerStrip;
+  canvas.topStripDp = settings.bannerDp;
   runtime.GetSystem<ui::UiSystem>();
   MainPanel main = BuildMainPanel(b, canvasObject);
   NoticeParts notice = BuildSaveNotice(b, *main.pinText);

@@ -28,6 +28,7 @@ struct MenuSceneSettings {
   engine::Vec2 referenceResolution{1080.0f, 1920.0f};
   engine::Vec2 largestSize{1080.0f, 2400.0f};  // a larger screen keeps the cards this size in its middle
   float bannerStrip = 190.0f;   // kept free at the top for the advertising banner (50 dp on dense phones: ≈ 131)
+  float bannerDp = 50.0f;       // the banner's height: a card scaled down to fit starts below it
   float sideMargin = 48.0f;     // between the screen's edge and the cards
   float bottomMargin = 56.0f;   // below the sub-panel cards
   float buttonHeight = 150.0f;  // every button: a large touch target (≈ 8 mm on a phone)

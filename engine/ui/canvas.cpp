@@ -21,7 +21,9 @@ float Canvas::ScaleFactor() const {
   if (scaleMode == CanvasScaleMode::DensityIndependent) {
     const float scale = Screen::PixelsPerDp() / kReferencePixelsPerDp;
     if (minHeight <= 0.0f) return scale;
-    return std::min(scale, static_cast<float>(Screen::Height()) / minHeight);
+    // What lies below the strip fits the screen below the bar.
+    const float below = static_cast<float>(Screen::Height()) - topStripDp * Screen::PixelsPerDp();
+    return std::min(scale, std::max(below, 1.0f) / std::max(minHeight - topStrip, 1.0f));
   }
   return ScaleFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, referenceResolution,
                   matchWidthOrHeight);
@@ -43,8 +45,11 @@ UiRect Canvas::ScreenRect() const {
   const auto side = [scale](float most, float available) {
     return most > 0.0f ? std::min(available, std::round(most * scale)) : available;
   };
-  const Vec2 size{side(maxSize.x, screen.x), side(maxSize.y, screen.y)};
-  return {std::floor(0.5f * (screen.x - size.x)), std::floor(0.5f * (screen.y - size.y)), size.x, size.y};
+  // Where the layout's strip came out shorter than the bar, the layout's top comes down to the bar's bottom.
+  const float lowered = std::max(0.0f, std::ceil(topStripDp * Screen::PixelsPerDp() - topStrip * scale));
+  const float height = std::max(screen.y - lowered, 1.0f);
+  const Vec2 size{side(maxSize.x, screen.x), side(maxSize.y, height)};
+  return {std::floor(0.5f * (screen.x - size.x)), std::floor(0.5f * (height - size.y)), size.x, size.y};
 }
 
 }  // namespace engine::ui

@@ -23,6 +23,10 @@ class Canvas : public ComponentOf<Canvas> {
   // height it needs: a screen shorter than that scales it down until it fits, smaller than dp.
   Vec2 maxSize{0.0f, 0.0f};
   float minHeight = 0.0f;
+  // DensityIndependent: a strip of the layout's top (reference pixels) kept free for a bar of topStripDp over the
+  // screen's top; scaled down, the layout starts below the bar rather than letting its strip shrink under it.
+  float topStrip = 0.0f;
+  float topStripDp = 0.0f;
   static constexpr float kReferencePixelsPerDp = 3.0f;  // 1080 reference pixels are 360 dp
   int sortOrder = 0;         // canvases draw in ascending order; higher ones take input first
 

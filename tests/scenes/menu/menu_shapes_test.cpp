@@ -77,6 +77,7 @@ TEST_P(MenuShapesTest, EveryPanelShowsWholeWithControlsApartAndTextsFittingInEve
     SCOPED_TRACE(Tarvo::Localization::ToString(static_cast<Tarvo::Localization::Languages>(language)));
     Open(shape, language);
     const float dp = engine::Screen::PixelsPerDp();
+    const float bannerBottom = height - 50.0f * dp;  // the banner's strip (engine/platform/ads/ad_layout.h)
     for (const char* panel : kPanels) {
       Show(panel);
       // The card in the window's middle, 360 dp wide at most.
@@ -87,6 +88,7 @@ TEST_P(MenuShapesTest, EveryPanelShowsWholeWithControlsApartAndTextsFittingInEve
       EXPECT_FALSE(controls.empty()) << panel;
       for (std::size_t i = 0; i < controls.size(); ++i) {
         EXPECT_TRUE(Inside(controls[i].rect, width, height)) << panel << "/" << controls[i].name;
+        EXPECT_LE(controls[i].rect.YMax(), bannerBottom + 0.5f) << panel << "/" << controls[i].name;
         for (std::size_t j = i + 1; j < controls.size(); ++j)
           EXPECT_LE(OverlapArea(controls[i].rect, controls[j].rect), 1.0f)
               << panel << ": " << controls[i].name << " and " << controls[j].name;
@@ -97,6 +99,7 @@ TEST_P(MenuShapesTest, EveryPanelShowsWholeWithControlsApartAndTextsFittingInEve
         const engine::ui::UiRect shown = Shown(label->Owner(), label->Placement().rect);
         if (shown.width > 0.0f && shown.height > 0.0f) {
           EXPECT_TRUE(Inside(shown, width, height)) << where;
+          EXPECT_LE(shown.YMax(), bannerBottom + 0.5f) << where << " reaches into the banner's strip";
         }
       }
     }
