@@ -367,6 +367,43 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BoardLayoutOnEveryShapeTest, testing::ValuesIn(
                            return shapes::test::NameOf(p.param);
                          });
 
+// Turning the phone (or resizing the window) mid-game: the next frame frames the board for the new shape, below
+// the banner, with the rows played, the guess in progress and the code kept; a pin held through the turn follows
+// the finger and lands in the slot it is let go over on the turned screen; and back again.
+TEST(BoardTurnedMidGameTest, TheNextFrameRelaysOutAndNothingOfTheGameIsLost) {
+  BoardWorld world;
+  engine::Screen::SetSize(1170, 2532);  // a 390 x 844 phone at 3 pixels a CSS px
+  engine::Screen::SetDpi(480.0f);
+  world.Open({4, 6, 10});
+  world.SetCode({5, 5, 5, 5});
+  world.Reveal();
+  world.Play({0, 1, 2, 3});
+  world.Drag(world.ScreenOf(world.PalettePin(4)), world.ScreenOf(world.Slot(0)));  // the next guess begun
+  ASSERT_EQ(world.TurnRowCount(), 1);
+  ASSERT_EQ(world.ColourIn(0), 4);
+  const std::vector<std::pair<int, int>> turns = {{2532, 1170}, {1170, 2532}};
+  for (int turn = 0; turn < 2; ++turn) {
+    const auto [width, height] = turns[static_cast<std::size_t>(turn)];
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    // A pin taken up before the turn and let go over slot 1 after it.
+    const int colour = turn == 0 ? 2 : 3;
+    world.Down(world.ScreenOf(world.PalettePin(colour)));
+    world.Move(world.ScreenOf(world.PalettePin(colour)) + engine::Vec2(0.0f, 40.0f));
+    engine::Screen::SetSize(width, height);
+    world.Step();  // the frame after the turn frames the board for the new shape
+    const engine::Vec2 slot = world.ScreenOf(world.Slot(1));
+    world.Move(slot);
+    world.Up(slot);
+    world.Step();
+    ExpectOnScreenBelow(world, engine::ads::AdLayout::Banner(engine::ads::Alignment::TopCenter).y,
+                        static_cast<float>(width));
+    EXPECT_EQ(world.TurnRowCount(), 1);
+    EXPECT_EQ(world.Guess()[0], 4);
+    EXPECT_EQ(world.ColourIn(1), colour);
+    EXPECT_EQ(world.Code().code, (std::vector<std::int32_t>{5, 5, 5, 5}));
+  }
+}
+
 // The codes-left line keeps left of the finish key, which comes nearer the first slot with fewer slots: with the
 // most colours (the longest counts) for every code length, in every language.
 TEST(BoardLayoutForWhatIsPlayedTest, TheCodesLeftLineFitsLeftOfTheFinishKeyInEveryLanguage) {
