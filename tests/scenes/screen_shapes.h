@@ -1,4 +1,4 @@
-// The screen shapes the menu and the board are laid out for, from a small phone to a 21:9 window, in CSS pixels
+// The screen shapes the menu and the board are laid out for, from a small phone to 21:9 and 9:21, in CSS pixels
 // or desktop window points at one pixel each (160 dpi): where a dp is capped at 1.5 pixels, the tightest case.
 // A phone at a higher ratio has the same dp: its shorter side is 360 of them either way.
 #pragma once
@@ -37,6 +37,7 @@ inline std::vector<ScreenShape> Shapes() {
       {1920, 1080},
       {2560, 1440},
       {2520, 1080},  // 21:9
+      {1080, 2520},  // 9:21
   };
 }
 
