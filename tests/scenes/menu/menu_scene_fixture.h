@@ -54,7 +54,7 @@ class MenuSceneFixture : public ::testing::Test {
     ResetRun();
     engine::Screen::SetSize(width, height);
     _runtime = std::make_unique<engine::Runtime>();
-    RegisterMenuScene(*_runtime, settings);
+    RegisterMenuScene(*_runtime, menuSettings);
     _runtime->RegisterScene(1, "Board", [this](engine::Runtime&) { ++boardLoads; });
     _runtime->LoadScene(0);
     Step(frames);
@@ -62,7 +62,7 @@ class MenuSceneFixture : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) _runtime->Step(engine::test::kStep);
   }
-  MenuSceneSettings settings;  // what Open() builds scene 0 with
+  MenuSceneSettings menuSettings;  // what Open() builds scene 0 with
   engine::Runtime& Runtime() { return *_runtime; }
   LandingController& Controller() { return *_runtime->FindObjectOfType<LandingController>(true); }
   engine::ui::UiSystem& Ui() { return _runtime->GetSystem<engine::ui::UiSystem>(); }

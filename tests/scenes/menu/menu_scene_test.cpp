@@ -216,7 +216,7 @@ TEST_F(MenuSceneTest, EveryControlIsALargeTouchTarget) {
     const engine::ads::ConsentDialogRects dialog = engine::ads::AdLayout::ConsentDialog();
     check("consent dialog/Accept", dialog.accept.width, dialog.accept.height);
     check("consent dialog/Refuse", dialog.refuse.width, dialog.refuse.height);
-    EXPECT_GE(checked, (settings.quitButton ? 12 : 11) + 3 + 3 + 9 + 3 + 1 + 2 + (notice ? 2 : 0));
+    EXPECT_GE(checked, (menuSettings.quitButton ? 12 : 11) + 3 + 3 + 9 + 3 + 1 + 2 + (notice ? 2 : 0));
     if (print) std::cout << "touch targets at " << screen.width << "x" << screen.height << ":\n" << table.str();
   }
 }
@@ -231,12 +231,12 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryControlAndEscapeOnlyLeavesSubPanels
   }
   std::vector<std::string> expected = {"NewGame", "Daily", "Statistics", "Continue", "Settings", "Achievements",
                                        "Manual", "About", "Share", "Quit", "SoundToggle", "MusicToggle", "NewGame"};
-  if (!settings.quitButton) expected.erase(expected.begin() + 9);  // the browser build's menu
+  if (!menuSettings.quitButton) expected.erase(expected.begin() + 9);  // the browser build's menu
   expected.resize(12);
   EXPECT_EQ(order, expected);
 
   // Settings by keyboard: the focus moves into the panel, the arrows set a slider.
-  for (int i = 0; i < (settings.quitButton ? 5 : 4); ++i) Key(engine::Key::Tab);  // wraps round to Settings
+  for (int i = 0; i < (menuSettings.quitButton ? 5 : 4); ++i) Key(engine::Key::Tab);  // wraps round to Settings
   ASSERT_EQ(Ui().Focused()->Owner().Name(), "Settings");
   Key(engine::Key::Return);
   EXPECT_TRUE(Find("SettingsHolder").ActiveSelf());
@@ -261,7 +261,7 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryControlAndEscapeOnlyLeavesSubPanels
 // The browser build's menu (a page cannot end itself): no Quit; Share takes the whole of its row, edge to edge with
 // the buttons above, and the keyboard goes from it to the switches.
 TEST_F(MenuSceneTest, WithoutQuitShareFillsItsRow) {
-  settings.quitButton = false;
+  menuSettings.quitButton = false;
   device.Prefs().SetString("LastGame", "{}");
   Open();
   EXPECT_EQ(Runtime().FindObject("Quit"), nullptr);
