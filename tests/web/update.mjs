@@ -6,6 +6,7 @@
 // through its download: that start runs B whole and C is not installed; a start while offline runs B whole; with
 // the network back, C is fetched whole and the start after runs C whole. "Whole": index.html, the scripts, the
 // wasm, the data and the worker all belong to one build. A start with nothing new fetches none of the game's files.
+// On the way: the server's headers (precompressed files, caching).
 //   node tests/web/update.mjs SITE_DIR
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -87,6 +88,13 @@ for (const name of ['A', 'B', 'C']) {
 }
 assert.equal(builds.A.files[0], builds.B.files[0], 'the builds share vaskor.js');
 assert.notEqual(builds.A.files[2], builds.B.files[2], 'the builds differ in vaskor.data');
+
+// The headers a deployment sends (scripts/web-serve.py): the build's brotli form, the content-named files kept for
+// good, the page and the worker revalidated.
+const headersOf = (name) => new Promise((resolve, reject) => {
+  http.get({ host: '127.0.0.1', port: builds.A.port, path: `/${name}`, headers: { 'Accept-Encoding': 'gzip, br' } },
+           (answer) => { answer.resume(); resolve(answer.headers); }).on('error', reject);
+});
 const gateServer = await startGate();
 const url = `http://127.0.0.1:${gateServer.address().port}/`;
 const browser = await launch(puppeteer, chromium, path.join(work, 'profile'), ['--lang=en-US']);
@@ -143,6 +151,13 @@ async function start(what, build, check = async () => {}) {
 }
 
 try {
+  for (const [name, caching] of [['', 'no-cache'], ['service-worker.js', 'no-cache'], [builds.A.files[1], 'immutable']]) {
+    const headers = await headersOf(name);
+    assert.equal(headers['content-encoding'], 'br', `/${name} is sent in its brotli form`);
+    assert.ok(headers['cache-control'].includes(caching), `/${name}: Cache-Control ${caching} (${headers['cache-control']})`);
+  }
+  assert.equal((await headersOf(builds.A.files[1]))['content-type'], 'application/wasm');
+
   gate.deployed = builds.A;
   await start('first visit (A deployed)', builds.A, async (page) => {
     await until('the worker to keep build A', async () => (await registration(page)).active && !(await registration(page)).installing, 60000);
