@@ -7,14 +7,14 @@
 // the network back, C is fetched whole and the start after runs C whole. "Whole": index.html, the scripts, the
 // wasm, the data and the worker all belong to one build. A start with nothing new fetches none of the game's files.
 // On the way: the server's headers (precompressed files, caching).
-//   node tests/web/update.mjs SITE_DIR
+//   node tests/web/update.mjs SITE_DIR     (VASKOR_WEB_SHOTS=dir keeps a screenshot of the note)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, loadPuppeteer, openGame, phonePage, serve, sleep, tempFolder, until } from './browser.mjs';
+import { launch, loadPuppeteer, openGame, phonePage, screenshot, serve, sleep, tempFolder, until } from './browser.mjs';
 
 const site = process.argv[2];
 assert.ok(site && fs.existsSync(`${site}/index.html`), 'usage: update.mjs SITE_DIR (the web build\'s site folder)');
@@ -177,6 +177,7 @@ try {
     await until('build B to be stored whole', async () => (await registration(page)).waiting, 60000);
     await until('the update note', () => updateNote(page), 10000);
     assert.equal(await updateNote(page), 'Updated — restart to use it');
+    await screenshot(page, 'update-note');
     assert.equal(await page.evaluate('window.__sameRun'), true, 'the page was not reloaded under the player');
     expectWhole(await runningBuild(page), builds.A, 'the page after B was stored');
   });
