@@ -146,7 +146,7 @@ void BuildMenuScene(engine::Runtime& runtime, const MenuSceneSettings& settings)
 
   main.newGame->onClick.Subscribe(Call(self, &LandingController::StartGame));
   main.continueButton->onClick.Subscribe(Call(self, &LandingController::Continue));
-  main.quit->onClick.Subscribe(Call(self, &LandingController::Quit));
+  if (main.quit) main.quit->onClick.Subscribe(Call(self, &LandingController::Quit));
   auto& share = main.share->Owner().AddComponent<SocialMediaShare>();
   share.shareLink = settings.shareLink;
   const Ref<SocialMediaShare> shareRef(share);

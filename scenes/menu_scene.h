@@ -10,6 +10,14 @@
 #include "engine/core/runtime.h"
 #include "scenes/pin_colours.h"
 
+// A page cannot end itself (the browser would keep its last frame and answer nothing): the browser build's main
+// menu has no Quit, and the buttons beside it take its place. The board overlay's Quit, which loads the menu, stays.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kMenuCanQuit = false;
+#else
+inline constexpr bool kMenuCanQuit = true;
+#endif
+
 struct MenuSceneSettings {
   // [SECTION] outside pages and addresses
   std::string socialPageUrl = "https://social.tarvo.example/vaskor";     // TwitterClick opens it
@@ -32,6 +40,7 @@ struct MenuSceneSettings {
   float sideMargin = 48.0f;     // between the screen's edge and the cards
   float bottomMargin = 56.0f;   // below the sub-panel cards
   float buttonHeight = 150.0f;  // every button: a large touch target (≈ 8 mm on a phone)
+  bool quitButton = kMenuCanQuit;  // the main panel's Quit; without it Share fills its row
 
   // [SECTION] backdrop: one PinSpawner per pin colour
   // The pins' colours (sRGB) by colour index, the board's: the emblem and the manual's example row use them too.

@@ -68,6 +68,10 @@ MainPanel BuildMainPanel(const Builder& b, SceneObject& canvas) {
   };
   for (const Pair& pair : pairs) {
     SceneObject& row = b.Row(std::string(pair.left) + "Row", holder, s.buttonHeight);
+    if (pair.rightButton == &panel.quit && !s.quitButton) {
+      *pair.leftButton = b.MakeButton(b.Fill(pair.left, row), pair.leftKey, Style::Secondary);
+      continue;
+    }
     *pair.leftButton = b.MakeButton(b.Half(pair.left, row, false), pair.leftKey, Style::Secondary);
     *pair.rightButton = b.MakeButton(b.Half(pair.right, row, true), pair.rightKey, Style::Secondary);
   }

@@ -90,8 +90,8 @@ if [ "${CI:-}" = "true" ] && [ $status -eq 0 ]; then
 fi
 if [ $web -eq 1 ] && [ $status -eq 0 ]; then
   echo "== Browser: unit tests under node, browser tests in headless Chromium =="
-  # Sets up (Debian's emscripten, Chromium, node; npm ci; the cached library prefix) and builds.
-  bash scripts/web.sh --no-serve || status=$?
+  # Sets up (Debian's emscripten, Chromium, node; npm ci; the cached library prefix), builds the site, then the tests.
+  bash scripts/web.sh --no-serve --tests || status=$?
   stage_done "web set-up and build"
   if [ $status -eq 0 ]; then
     VASKOR_WEB_PREFIX="$(bash scripts/web-deps.sh 2>/dev/null | tail -n1)"

@@ -30,6 +30,8 @@ var Module = {
   setStatus: (text) => { if (text) statusText.textContent = text; },
   onFirstFrame: () => { statusText.remove(); },
   onAbort: (what) => { statusText.textContent = 'Vaskor stopped: ' + what; },
+  // The game's files under their content's names, as this build's index.html lists them (web/site_stamp.cmake).
+  locateFile: (name, prefix) => prefix + ((self.vaskorBuild && self.vaskorBuild.files[name]) || name),
 };
 
 // One tab at a time plays on the player's data (IndexedDB, shared by every tab of the site): the tab that holds
@@ -275,9 +277,32 @@ window.vaskorOpenLink = function (url) {
   return !!opened;
 };
 
-// Offline start after the first visit.
+// Offline start after the first visit (web/service-worker.js keeps one build whole). A newer build the worker has
+// stored whole waits for the next start, when every page of this one is closed: the page says so and goes on as
+// it is, never reloading under the player.
+const kUpdateNoteMs = 10000;
+function showUpdateNote() {
+  const note = document.getElementById('update');
+  if (!note || !note.hidden || !pageLanguage.texts.txtWebUpdated) return;
+  note.lang = pageLanguage.tag;
+  note.textContent = pageLanguage.texts.txtWebUpdated;
+  note.hidden = false;
+  console.log('[Offline] a new version is stored; it starts next time');
+  setTimeout(() => { note.hidden = true; }, kUpdateNoteMs);
+}
+function watchForUpdate(registration) {
+  if (!navigator.serviceWorker.controller) return;  // the first visit: what is stored is this build
+  if (registration.waiting) return showUpdateNote();
+  const watch = (worker) => {
+    if (!worker) return;
+    worker.addEventListener('statechange', () => { if (worker.state === 'installed') showUpdateNote(); });
+  };
+  watch(registration.installing);
+  registration.addEventListener('updatefound', () => watch(registration.installing));
+}
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   window.addEventListener('load', () => {
-    navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn('[Offline] ' + error));
+    navigator.serviceWorker.register('service-worker.js').then(watchForUpdate)
+      .catch((error) => console.warn('[Offline] ' + error));
   });
 }

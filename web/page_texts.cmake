@@ -2,7 +2,7 @@
 # running) from the language files, so that they are translated in one place with every other text:
 #   cmake -DLOCALIZATION=resources/localization "-DLANGUAGES=en;de;…" -DOUTPUT=site/page-texts.js -P web/page_texts.cmake
 # Every language file must carry every key below; a missing one fails the build.
-set(keys txtWebOpenElsewhere txtWebPlayingElsewhere txtWebPlayHere)
+set(keys txtWebOpenElsewhere txtWebPlayingElsewhere txtWebPlayHere txtWebUpdated)
 
 # A text as a JSON string: the XML's character references undone, then quotes, backslashes and line breaks escaped.
 function(json_string text out)

@@ -415,7 +415,7 @@ TEST_F(MenuRenderedTest, EveryTextAndControlStandsOutFromItsGround) {
   take();
   for (const char* name : {"NewGameLabel", "StatisticsLabel", "ContinueLabel", "SettingsLabel", "AchievementsLabel",
                            "ManualLabel", "AboutLabel", "ShareLabel", "QuitLabel", "SoundLabel", "MusicLabel"})
-    text(name);
+    if (kMenuCanQuit || std::string_view(name) != "QuitLabel") text(name);  // the browser's menu has no Quit
   const engine::ui::UiRect daily = Find("DailyLabel").GetComponent<engine::ui::TextLabel>()->Placement().rect;
   textIn("DailyLabel (both lines)", daily, kText);
   textIn("DailyLabel (its first line)", {daily.x, daily.y + daily.height * 0.55f, daily.width, daily.height * 0.45f},

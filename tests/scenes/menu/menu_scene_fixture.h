@@ -57,7 +57,7 @@ class MenuSceneFixture : public ::testing::Test {
     ResetRun();
     engine::Screen::SetSize(width, height);
     _runtime = std::make_unique<engine::Runtime>();
-    RegisterMenuScene(*_runtime);
+    RegisterMenuScene(*_runtime, menuSettings);
     _runtime->RegisterScene(1, "Board", [this](engine::Runtime&) { ++boardLoads; });
     _runtime->LoadScene(0);
     Step(frames);
@@ -65,6 +65,7 @@ class MenuSceneFixture : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) _runtime->Step(engine::test::kStep);
   }
+  MenuSceneSettings menuSettings;  // what Open() builds scene 0 with
   engine::Runtime& Runtime() { return *_runtime; }
   // Shows one panel of kPanels as its button would, and lays it out.
   void Show(std::string_view panel) {

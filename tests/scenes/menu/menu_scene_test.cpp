@@ -202,7 +202,7 @@ TEST_F(MenuSceneTest, EveryControlIsALargeTouchTarget) {
     const engine::ads::ConsentDialogRects dialog = engine::ads::AdLayout::ConsentDialog();
     check("consent dialog/Accept", dialog.accept.width, dialog.accept.height);
     check("consent dialog/Refuse", dialog.refuse.width, dialog.refuse.height);
-    EXPECT_GE(checked, 12 + 3 + 3 + 9 + 3 + 1 + 2 + (notice ? 2 : 0));
+    EXPECT_GE(checked, (menuSettings.quitButton ? 12 : 11) + 3 + 3 + 9 + 3 + 1 + 2 + (notice ? 2 : 0));
     if (print) std::cout << "touch targets at " << screen.width << "x" << screen.height << ":\n" << table.str();
   }
 }
@@ -215,11 +215,14 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryControlAndEscapeOnlyLeavesSubPanels
     Key(engine::Key::Tab);
     order.push_back(Ui().Focused() ? Ui().Focused()->Owner().Name() : "none");
   }
-  EXPECT_THAT(order, ::testing::ElementsAre("NewGame", "Daily", "Statistics", "Continue", "Settings", "Achievements",
-                                            "Manual", "About", "Share", "Quit", "SoundToggle", "MusicToggle"));
+  std::vector<std::string> expected = {"NewGame", "Daily", "Statistics", "Continue", "Settings", "Achievements",
+                                       "Manual", "About", "Share", "Quit", "SoundToggle", "MusicToggle", "NewGame"};
+  if (!menuSettings.quitButton) expected.erase(expected.begin() + 9);  // the browser build's menu
+  expected.resize(12);
+  EXPECT_EQ(order, expected);
 
   // Settings by keyboard: the focus moves into the panel, the arrows set a slider.
-  for (int i = 0; i < 5; ++i) Key(engine::Key::Tab);  // wraps round to Settings
+  for (int i = 0; i < (menuSettings.quitButton ? 5 : 4); ++i) Key(engine::Key::Tab);  // wraps round to Settings
   ASSERT_EQ(Ui().Focused()->Owner().Name(), "Settings");
   Key(engine::Key::Return);
   EXPECT_TRUE(Find("SettingsHolder").ActiveSelf());
@@ -239,6 +242,27 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryControlAndEscapeOnlyLeavesSubPanels
   Key(engine::Key::Escape);
   EXPECT_TRUE(Find("MenuHolder").ActiveSelf());
   EXPECT_EQ(boardLoads, 0);
+}
+
+// The browser build's menu (a page cannot end itself): no Quit; Share takes the whole of its row, edge to edge with
+// the buttons above, and the keyboard goes from it to the switches.
+TEST_F(MenuSceneTest, WithoutQuitShareFillsItsRow) {
+  menuSettings.quitButton = false;
+  device.Prefs().SetString("LastGame", "{}");
+  Open();
+  EXPECT_EQ(Runtime().FindObject("Quit"), nullptr);
+  const auto rect = [&](std::string_view name) {
+    return Find(name).GetComponent<engine::ui::RectLayout>()->ScreenRect();
+  };
+  const engine::ui::UiRect share = rect("Share"), left = rect("Manual"), right = rect("About");
+  EXPECT_NEAR(share.x, left.x, 0.5f);
+  EXPECT_NEAR(share.x + share.width, right.x + right.width, 0.5f);
+  EXPECT_NEAR(share.height, left.height, 0.5f);
+  EXPECT_LT(share.y + share.height, left.y);  // its own row, below Manual and About
+  for (int i = 0; i < 20 && !(Ui().Focused() && Ui().Focused()->Owner().Name() == "Share"); ++i) Key(engine::Key::Tab);
+  Key(engine::Key::Tab);
+  ASSERT_NE(Ui().Focused(), nullptr);
+  EXPECT_EQ(Ui().Focused()->Owner().Name(), "SoundToggle");
 }
 
 TEST_F(MenuSceneTest, WithoutASavedGameTheButtonsCloseUpInTheFirstFrameDrawn) {
