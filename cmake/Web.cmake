@@ -42,9 +42,6 @@ macro(pkg_check_modules prefix)
   set(${prefix}_FOUND TRUE)
 endmacro()
 
-# The fonts the page ships; the tests, run by node on this machine, read them where they were copied from.
-set(VASKOR_BUNDLED_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH "Folder of the fonts the page ships")
-
 # Tests and tools run under node: the real file system, memory that grows, wasm fetched from the disk.
 set(VASKOR_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js")
