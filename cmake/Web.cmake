@@ -42,12 +42,14 @@ macro(pkg_check_modules prefix)
   set(${prefix}_FOUND TRUE)
 endmacro()
 
-# The fonts the page ships; the tests, run by node on this machine, read them where they were copied from.
-set(VASKOR_BUNDLED_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH "Folder of the fonts the page ships")
-
 # Tests and tools run under node: the real file system, memory that grows, wasm fetched from the disk.
 set(VASKOR_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js")
+
+# Built for size: the page's download and its compile are most of its start, and a frame's work there is drawing,
+# not the code's speed. The solver, whose search is stepped inside frames, keeps -O3 (solver/CMakeLists.txt).
+string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-Os" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 
 # clang 14 warns that the experimental coroutine traits go away in LLVM 15; this toolchain has no other ones.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

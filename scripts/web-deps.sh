@@ -15,12 +15,28 @@ sqlite_version=3.40.1
 pugixml_version=1.13
 googletest_version=1.12.1
 cflags="-O2"
-recipe=1  # raise when the way the libraries are built changes
+recipe=2  # raise when the way the libraries are built changes
+# SQLite without what the game never asks of it (JSON, UTF-16, the deprecated and tracing interfaces, ...): smaller.
 sqlite_defines="-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DQS=0"
+sqlite_defines+=" -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_SHARED_CACHE"
+sqlite_defines+=" -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE"
+sqlite_defines+=" -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_TRACE -DSQLITE_DEFAULT_MEMSTATUS=0"
+sqlite_defines+=" -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS"
+# FreeType with only what draws the shipped faces (cmake/Fonts.cmake: TrueType outlines without hinting, which the
+# auto-hinter hints): its TrueType, SFNT, auto-hinter and smooth rasteriser modules, and without the bytecode
+# interpreter, variation fonts, embedded bitmaps and the other font formats' options. About a sixth of the wasm.
+freetype_modules="autofit_module_class:FT_Module_Class tt_driver_class:FT_Driver_ClassRec"
+freetype_modules+=" sfnt_module_class:FT_Module_Class ft_smooth_renderer_class:FT_Renderer_Class"
+freetype_options_off="TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING"
+freetype_options_off+=" TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF TT_CONFIG_OPTION_EMBEDDED_BITMAPS"
+freetype_options_off+=" TT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST"
+freetype_options_off+=" FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_USE_LZW"
+freetype_options_off+=" FT_CONFIG_OPTION_SVG FT_CONFIG_OPTION_INCREMENTAL"
 
 emcc_version="$(emcc --version | head -n1)"
 key_text="sdl2-${sdl_version} freetype-${freetype_version} sqlite-${sqlite_version} pugixml-${pugixml_version}"
 key_text+=" googletest-${googletest_version} flags=${cflags} sqlite=${sqlite_defines} recipe=${recipe} ${emcc_version}"
+key_text+=" freetype-modules=${freetype_modules} freetype-off=${freetype_options_off}"
 key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
 cache_root="${VASKOR_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vaskor-web}"
 prefix="$cache_root/$key"
@@ -89,6 +105,17 @@ cmake_build sdl2 "$sdl_src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSD
   -DSDL_PTHREADS=OFF -DSDL_CPUINFO=OFF -DSDL_ASSEMBLY=OFF -DSDL_SENSOR=OFF -DSDL_HAPTIC=OFF \
   -DSDL_JOYSTICK=OFF -DSDL_POWER=ON -DSDL_LOCALE=ON -DSDL_FILESYSTEM=ON -DSDL_MISC=ON
 
+# The module list and the options are FreeType's own configuration headers, rewritten before it is built (and
+# installed with it, so the game compiles against what was built).
+ft_config="$freetype_src/include/freetype/config"
+: >"$ft_config/ftmodule.h"
+for module in $freetype_modules; do
+  echo "FT_USE_MODULE( ${module#*:}, ${module%%:*} )" >>"$ft_config/ftmodule.h"
+done
+for option in $freetype_options_off; do
+  grep -q "^#define $option\b" "$ft_config/ftoption.h" || { log "FreeType has no option $option"; exit 1; }
+  sed -i -E "s@^#define $option\b.*@/* $option: left out of the browser build */@" "$ft_config/ftoption.h"
+done
 cmake_build freetype "$freetype_src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 

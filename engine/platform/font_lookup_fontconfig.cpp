@@ -1,4 +1,4 @@
-// Fonts by family name from the system's fontconfig (the desktop build).
+// Fonts by family name from the system's fontconfig (the desktop build), for a family the game does not ship.
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/platform/resources.h"
+#include "engine/platform/font_lookup.h"
 
 namespace engine {
 namespace {
@@ -43,7 +43,7 @@ std::mutex gFontConfigMutex;
 
 }  // namespace
 
-std::optional<FontAsset> Resources::FindFont(std::string_view family) {
+std::optional<FontAsset> FindSystemFont(std::string_view family) {
   std::lock_guard lock(gFontConfigMutex);
   FcConfig* config = FontConfig();
   if (!config) return std::nullopt;

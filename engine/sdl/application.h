@@ -110,7 +110,9 @@ class Application {
   Renderer* _renderer = nullptr;  // a system of _runtime
   sdl::EventTranslator _translator;
   Vec4 _screenArea{0.0f};
-  bool _densityFallbackLogged = false;
+#ifndef __EMSCRIPTEN__
+  bool _densityFallbackLogged = false;  // the display reported no believable dpi: said once
+#endif
   unsigned _pausedBy = 0;
   bool _quitting = false;
   bool _stoodDown = false;  // StandDown(): another tab owns the player's data

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed game, as `cmake --install` lays it out under a scratch prefix.
 #   install_test.sh layout CMAKE BUILD SOURCE  the layout: the program and its resources (all but KEYS.md, each
-#                                              the same as in the tree), bin/vaskor, a desktop entry whose Exec
-#                                              and Icon resolve, the icons at their sizes; under a plain prefix
+#                                              the same as in the tree), the font faces the build made (each the
+#                                              same as in BUILD/fonts) in resources/fonts, bin/vaskor, a desktop
+#                                              entry whose Exec and Icon resolve, the icons at their sizes; under a plain prefix
 #                                              and staged under DESTDIR for a prefix with a space
 #   install_test.sh start CMAKE BUILD SOURCE   the installed game started through its desktop entry (on a
 #                                              display; exit 77, skipped, without one) opens the menu and quits
@@ -65,8 +66,19 @@ check_layout() {
       cmp -s "$source/resources/$file" "$home/resources/$file" || fail "resources/$file is missing or differs"
     fi
   done < <(cd "$source/resources" && find . -type f | sed 's|^\./||')
+  # The faces: every one the build made, and the same file.
+  local faces=0
   while IFS= read -r file; do
-    [ -f "$source/resources/$file" ] || fail "the installed resources hold $file, which the tree has not"
+    faces=$((faces + 1))
+    cmp -s "$build/fonts/$file" "$home/resources/fonts/$file" || fail "resources/fonts/$file is missing or differs"
+  done < <(cd "$build/fonts" && find . -type f -name '*.ttf' | sed 's|^\./||')
+  [ "$faces" -gt 0 ] || fail "the build made no font faces in $build/fonts"
+  while IFS= read -r file; do
+    if [[ "$file" == fonts/* ]]; then
+      [ -f "$build/$file" ] || fail "the installed resources hold $file, which the build did not make"
+    else
+      [ -f "$source/resources/$file" ] || fail "the installed resources hold $file, which the tree has not"
+    fi
   done < <(cd "$home/resources" && find . -type f | sed 's|^\./||')
 
   # The desktop entry: its group first, the keys a launcher needs, each once; Exec names the installed program by
@@ -155,7 +167,7 @@ case "$mode" in
     mkdir -p "$scratch/first" "$scratch/without-list"
     start "$entry" "$scratch/first"
     log="$(cat "$scratch/first/Tarvo/Vaskor/player.log" 2>/dev/null)"
-    for problem in "[AchievementList]" "[TextManager] Language file"; do
+    for problem in "[AchievementList]" "[TextManager] Language file" "[FontLibrary]" "[Resources]"; do
       [[ "$log" != *"$problem"* ]] && continue
       fail "the installed game reports a problem with its resources:"
       grep -F "$problem" <<<"$log" >&2

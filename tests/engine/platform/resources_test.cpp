@@ -4,6 +4,7 @@
 
 #include "build_info.h"
 #include "engine/core/log.h"
+#include "shipped_fonts.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace engine {
@@ -70,14 +71,26 @@ TEST(ResourcesRoot, PrefersResourcesNextToTheExecutable) {
   EXPECT_TRUE(Resources::Exists("AchievementList"));
 }
 
-TEST(ResourceFonts, FindsLiberationSansThroughFontconfig) {
+// Liberation Sans is the face the game ships (cut down at build time), in this build as in the page: found in the
+// build tree, or in the resources' fonts folder when that holds it, never the system's copy.
+TEST(ResourceFonts, FindsTheShippedLiberationSans) {
   const std::shared_ptr<FontAsset> font = Resources::LoadFont("Fonts & Materials/LiberationSans SDF");
-  ASSERT_NE(font, nullptr) << "is fonts-liberation2 installed?";
+  ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->family, "Liberation Sans");
-  EXPECT_TRUE(std::filesystem::is_regular_file(font->file)) << font->file;
-  EXPECT_GE(font->faceIndex, 0);
+  EXPECT_EQ(font->file, std::filesystem::path(build::kShippedFontDir) / "LiberationSans-Regular.ttf");
+  EXPECT_EQ(font->faceIndex, 0);
   EXPECT_EQ(Resources::LoadFont("Fonts & Materials/LiberationSans SDF"), font);  // cached
   EXPECT_TRUE(Resources::Exists("Fonts & Materials/LiberationSans SDF"));
+}
+
+TEST_F(ResourcesTest, PrefersTheShippedFacesOfTheResourcesFolder) {
+  const std::filesystem::path installed = _folder / "resources" / "fonts" / "LiberationSans-Regular.ttf";
+  std::filesystem::create_directories(installed.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(build::kShippedFontDir) / "LiberationSans-Regular.ttf", installed);
+  const std::optional<FontAsset> font = Resources::FindFont("liberation sans");
+  ASSERT_TRUE(font.has_value());
+  EXPECT_EQ(font->family, "Liberation Sans");
+  EXPECT_EQ(font->file, installed);
 }
 
 // fontconfig answers every query with some font; a family that is not installed must not come back as another.
