@@ -32,6 +32,7 @@ const { puppeteer, chromium } = await loadPuppeteer();
 const kUserAgent = 'Mozilla/5.0 (Linux; Android 14) Mobile';
 const kMenuWindowMs = 3000;
 const kTouchEveryMs = 8;
+const kDragMoves = 60;
 
 // Before any script of the page: the time of every frame the page hands to the browser (both pages count them in
 // window.__framesDrawn).
@@ -103,8 +104,8 @@ async function menuFps(page) {
 async function dragGaps(page) {
   const from = kPalette[4];
   const path = [];
-  for (let i = 0; i <= 60; ++i) {
-    const t = i / 60;
+  for (let i = 1; i <= kDragMoves; ++i) {
+    const t = i / kDragMoves;
     const up = Math.sin(Math.PI * t);
     path.push([from[0] + (kSlots[0][0] - from[0]) * t, from[1] - 60 - 300 * up + (kSlots[0][1] - from[1]) * t]);
   }
@@ -311,6 +312,7 @@ row('cold start, CPU ÷4', (r) => r.slowed, 'ms', 0, 'game ≤ 2.5× minimal');
 row('animated menu', (r) => r.fps, 'fps', 1, 'game ≥ 48 fps');
 row('drag, longest gap', (r) => r.drag.max, 'ms', 1, 'game ≤ 25 ms');
 row('drag, p95 gap', (r) => r.drag.p95, 'ms', 1, '');
+row('drag, frames drawn', (r) => r.drag.frames, '', 0, `for ${kDragMoves} touch moves`);
 const gameBytes = gzipped(site, results.game[0].files);
 const minimalBytes = gzipped(minimal, results.minimal[0].files);
 console.log(`${'download (gzip -9)'.padEnd(22)}${`${(gameBytes / 1e6).toFixed(2)} MB`.padEnd(24)}${`${(minimalBytes / 1e6).toFixed(2)} MB`.padEnd(24)}` +

@@ -9,7 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/sdl/context_attributes.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include "engine/sdl/kept_swap.h"
 #endif
 
@@ -17,18 +19,65 @@ namespace engine::sdl {
 
 namespace {
 
-#ifndef __EMSCRIPTEN__  // the browser chooses its own multisampling and how its swap leaves the buffer
+// Whether a GL renderer's name is a software rasteriser's.
+bool IsSoftwareName(const std::string& renderer) {
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's WebGL renderer, asked of a throwaway canvas before the game's canvas gets its context (a canvas
+// keeps the attributes of its first context): the unmasked name where the browser gives it (Chromium says
+// "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) ...))"), else the plain one; "" without WebGL 2.
+EM_JS(void, vaskor_webgl_renderer, (char* out, int size), {
+  var name = "";
+  try {
+    var gl = document.createElement("canvas").getContext("webgl2");
+    if (gl) {
+      var info = gl.getExtension("WEBGL_debug_renderer_info");
+      name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+      var lose = gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();
+    }
+  } catch (error) {
+    name = "";
+  }
+  stringToUTF8(name, out, size);
+});
+
+// Asks for a drawing buffer the browser keeps from frame to frame (WebGL's preserveDrawingBuffer) in the game's
+// canvas's first context, which SDL makes without a say in that attribute.
+EM_JS(void, vaskor_keep_drawing_buffer, (), {
+  var canvas = Module["canvas"];
+  if (!canvas || canvas.vaskorKeepsBuffer) return;
+  canvas.vaskorKeepsBuffer = true;
+  var getContext = canvas.getContext;
+  canvas.getContext = function (type, attributes) {
+    return getContext.call(canvas, type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
+  };
+});
+
+// Whether the current WebGL context was made with a kept drawing buffer.
+EM_JS(int, vaskor_drawing_buffer_kept, (), {
+  var gl = Module["ctx"];
+  var attributes = gl && gl.getContextAttributes();
+  return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+});
+
+std::string WebGlRenderer() {
+  char name[256] = {};
+  vaskor_webgl_renderer(name, sizeof(name));
+  return name;
+}
+#else  // the desktop asks the context it made
 // Whether the current context's GL is drawn by the CPU.
 bool IsSoftwareRenderer() {
   using GetString = const unsigned char* (*)(unsigned int);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   if (!getString) return false;
   const unsigned char* name = getString(0x1F01);  // GL_RENDERER
-  if (!name) return false;
-  const std::string renderer(reinterpret_cast<const char*>(name));
-  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
-    if (renderer.find(software) != std::string::npos) return true;
-  return false;
+  return name && IsSoftwareName(reinterpret_cast<const char*>(name));
 }
 
 // Where the window's swap would lose the back buffer's image and a window alike in all else keeps it, the window
@@ -90,7 +139,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   const char* title = options.title.c_str();
   std::string problems;
   std::vector<ContextRequest> requests = ContextRequests(options.msaaSamples, options.desktopGlOnly);
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+  // A browser drawing WebGL on the CPU gets what the desktop does there: no multisampling, and a drawing buffer
+  // kept between frames so that a frame draws over the last one; a GPU browser keeps both as they were.
+  if (!options.msaaOnSoftware) {
+    const std::string renderer = WebGlRenderer();
+    window->_software = IsSoftwareName(renderer);
+    if (window->_software) {
+      std::erase_if(requests, [](const ContextRequest& request) { return request.samples > 0; });
+      vaskor_keep_drawing_buffer();
+      log::Info("[Window] software renderer (" + renderer + "): drawing without multisampling");
+    }
+  }
+#else
   if (!options.msaaOnSoftware && options.msaaSamples > 0) {
     // A look at the renderer first, through a context without multisampling (quick to make): a software
     // renderer keeps it, a GPU gets the multisampled window after all.
@@ -127,7 +188,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
       log::Info("[Window] software renderer: drawing without multisampling");
     }
 #endif
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    window->_keepsBackBuffer = window->_software && vaskor_drawing_buffer_kept() != 0;
+    if (window->_keepsBackBuffer) log::Info("[Window] the drawing buffer is kept: a frame may be drawn over the last one");
+#else
     if (request.samples == 0) KeepBackBuffer(title, flags, options, handle, context, window->_keepsBackBuffer);
 #endif
     window->_window = handle;
