@@ -18,6 +18,53 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // engine/sdl/window.cpp: the renderer that draws WebGL here, asked of a throwaway canvas (a canvas keeps the
+  // attributes of its first context, so the game's must not be the one asked): the unmasked name where the browser
+  // gives it (Chromium: "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) ...))"), else the plain one; ""
+  // without WebGL 2. Asked once, as soon as this script has loaded (a few tens of milliseconds while the game's
+  // files download, not in the start after them).
+  $VaskorWebGl: {
+    name: null,
+    renderer: function () {
+      if (VaskorWebGl.name !== null) return VaskorWebGl.name;
+      VaskorWebGl.name = '';
+      try {
+        var gl = document.createElement('canvas').getContext('webgl2');
+        if (gl) {
+          var info = gl.getExtension('WEBGL_debug_renderer_info');
+          VaskorWebGl.name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+          var lose = gl.getExtension('WEBGL_lose_context');
+          if (lose) lose.loseContext();
+        }
+      } catch (error) {
+        VaskorWebGl.name = '';
+      }
+      return VaskorWebGl.name;
+    },
+  },
+  $VaskorWebGl__postset: 'if (typeof document !== "undefined") setTimeout(function () { VaskorWebGl.renderer(); }, 0);',
+  vaskor_webgl_renderer__deps: ['$VaskorWebGl'],
+  vaskor_webgl_renderer: function (out, size) {
+    stringToUTF8(VaskorWebGl.renderer(), out, size);
+  },
+  // engine/sdl/window.cpp: the game's canvas's first context keeps its drawing buffer from frame to frame
+  // (preserveDrawingBuffer), which SDL, making it, has no say in.
+  vaskor_keep_drawing_buffer: function () {
+    var canvas = Module['canvas'];
+    if (!canvas || canvas.vaskorKeepsBuffer) return;
+    canvas.vaskorKeepsBuffer = true;
+    var getContext = canvas.getContext;
+    canvas.getContext = function (type, attributes) {
+      return getContext.call(canvas, type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
+    };
+  },
+  // engine/sdl/window.cpp: whether the current WebGL context was made with a kept drawing buffer.
+  vaskor_drawing_buffer_kept: function () {
+    var gl = typeof GLctx !== 'undefined' && GLctx ? GLctx : Module['ctx'];
+    var attributes = gl && gl.getContextAttributes();
+    return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+  },
+
   // The main loop at rest (engine/sdl/application.cpp): it stops asking the browser for display frames
   // until an event the game may take comes to the page, or for `seconds` (Infinity: until an event). The
   // listeners see the event before SDL's own (capture, on the window), so the loop's next pass polls it.

@@ -9,10 +9,14 @@
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/sdl/context_attributes.h"
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#else
+#ifndef __EMSCRIPTEN__
 #include "engine/sdl/kept_swap.h"
+#endif
+
+#ifdef __EMSCRIPTEN__
+extern "C" void vaskor_webgl_renderer(char* out, int size);  // web/library.js
+extern "C" void vaskor_keep_drawing_buffer();                // web/library.js
+extern "C" int vaskor_drawing_buffer_kept();                 // web/library.js
 #endif
 
 namespace engine::sdl {
@@ -27,44 +31,6 @@ bool IsSoftwareName(const std::string& renderer) {
 }
 
 #ifdef __EMSCRIPTEN__
-// The browser's WebGL renderer, asked of a throwaway canvas before the game's canvas gets its context (a canvas
-// keeps the attributes of its first context): the unmasked name where the browser gives it (Chromium says
-// "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) ...))"), else the plain one; "" without WebGL 2.
-EM_JS(void, vaskor_webgl_renderer, (char* out, int size), {
-  var name = "";
-  try {
-    var gl = document.createElement("canvas").getContext("webgl2");
-    if (gl) {
-      var info = gl.getExtension("WEBGL_debug_renderer_info");
-      name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
-      var lose = gl.getExtension("WEBGL_lose_context");
-      if (lose) lose.loseContext();
-    }
-  } catch (error) {
-    name = "";
-  }
-  stringToUTF8(name, out, size);
-});
-
-// Asks for a drawing buffer the browser keeps from frame to frame (WebGL's preserveDrawingBuffer) in the game's
-// canvas's first context, which SDL makes without a say in that attribute.
-EM_JS(void, vaskor_keep_drawing_buffer, (), {
-  var canvas = Module["canvas"];
-  if (!canvas || canvas.vaskorKeepsBuffer) return;
-  canvas.vaskorKeepsBuffer = true;
-  var getContext = canvas.getContext;
-  canvas.getContext = function (type, attributes) {
-    return getContext.call(canvas, type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
-  };
-});
-
-// Whether the current WebGL context was made with a kept drawing buffer.
-EM_JS(int, vaskor_drawing_buffer_kept, (), {
-  var gl = Module["ctx"];
-  var attributes = gl && gl.getContextAttributes();
-  return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
-});
-
 std::string WebGlRenderer() {
   char name[256] = {};
   vaskor_webgl_renderer(name, sizeof(name));
