@@ -18,23 +18,28 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // engine/sdl/window.cpp: the renderer that draws WebGL here, asked of a throwaway canvas (a canvas keeps the
-  // attributes of its first context, so the game's must not be the one asked): the unmasked name where the browser
-  // gives it (Chromium: "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) ...))"), else the plain one; ""
-  // without WebGL 2. Asked once, as soon as this script has loaded (a few tens of milliseconds while the game's
-  // files download, not in the start after them).
+  // engine/sdl/window.cpp: the renderer that draws WebGL here, the unmasked name where the browser gives it
+  // (Chromium: "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) ...))"), else the plain one; "" without
+  // WebGL 2. Asked once, as soon as this script has loaded (while the game's files download, not in the start
+  // after them), of a context made on the game's canvas with what the game wants on a software renderer: no
+  // multisampling, the drawing buffer kept from frame to frame (preserveDrawingBuffer, which SDL has no say in).
+  // A canvas keeps the attributes of its first context, so that one is the game's there and costs nothing more;
+  // where the game wants another (a GPU, or a window asked to multisample anyway) the canvas is replaced by a
+  // fresh one before SDL makes its context (vaskor_webgl_use_probe).
   $VaskorWebGl: {
     name: null,
+    probed: null,  // the canvas whose first context the probe made, until the window decides
+    attributes: { alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: true },
     renderer: function () {
       if (VaskorWebGl.name !== null) return VaskorWebGl.name;
       VaskorWebGl.name = '';
       try {
-        var gl = document.createElement('canvas').getContext('webgl2');
+        var canvas = Module['canvas'] || document.createElement('canvas');
+        var gl = canvas.getContext('webgl2', VaskorWebGl.attributes);
         if (gl) {
+          if (canvas === Module['canvas']) VaskorWebGl.probed = canvas;
           var info = gl.getExtension('WEBGL_debug_renderer_info');
           VaskorWebGl.name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
-          var lose = gl.getExtension('WEBGL_lose_context');
-          if (lose) lose.loseContext();
         }
       } catch (error) {
         VaskorWebGl.name = '';
@@ -47,16 +52,27 @@ mergeInto(LibraryManager.library, {
   vaskor_webgl_renderer: function (out, size) {
     stringToUTF8(VaskorWebGl.renderer(), out, size);
   },
-  // engine/sdl/window.cpp: the game's canvas's first context keeps its drawing buffer from frame to frame
-  // (preserveDrawingBuffer), which SDL, making it, has no say in.
-  vaskor_keep_drawing_buffer: function () {
-    var canvas = Module['canvas'];
-    if (!canvas || canvas.vaskorKeepsBuffer) return;
-    canvas.vaskorKeepsBuffer = true;
-    var getContext = canvas.getContext;
-    canvas.getContext = function (type, attributes) {
-      return getContext.call(canvas, type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
-    };
+  // engine/sdl/window.cpp, before SDL makes the window's context: keep (1) the probe's context for the game, or (0)
+  // let SDL make its own on a fresh canvas in the place of the probed one.
+  vaskor_webgl_use_probe__deps: ['$VaskorWebGl'],
+  vaskor_webgl_use_probe: function (keep) {
+    var probed = VaskorWebGl.probed;
+    VaskorWebGl.probed = null;
+    if (probed && !keep) {
+      var fresh = probed.cloneNode(false);
+      var lose = probed.getContext('webgl2').getExtension('WEBGL_lose_context');
+      if (probed.parentNode) probed.parentNode.replaceChild(fresh, probed);
+      if (lose) lose.loseContext();
+      Module['canvas'] = fresh;
+    } else if (!probed && keep && Module['canvas'] && !Module['canvas'].vaskorKeepsBuffer) {
+      // No probe on this canvas (it came later): its first context is asked to keep its buffer all the same.
+      var canvas = Module['canvas'];
+      var getContext = canvas.getContext;
+      canvas.vaskorKeepsBuffer = true;
+      canvas.getContext = function (type, attributes) {
+        return getContext.call(canvas, type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
+      };
+    }
   },
   // engine/sdl/window.cpp: whether the current WebGL context was made with a kept drawing buffer.
   vaskor_drawing_buffer_kept: function () {

@@ -15,7 +15,7 @@
 
 #ifdef __EMSCRIPTEN__
 extern "C" void vaskor_webgl_renderer(char* out, int size);  // web/library.js
-extern "C" void vaskor_keep_drawing_buffer();                // web/library.js
+extern "C" void vaskor_webgl_use_probe(int keep);            // web/library.js
 extern "C" int vaskor_drawing_buffer_kept();                 // web/library.js
 #endif
 
@@ -113,10 +113,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     window->_software = IsSoftwareName(renderer);
     if (window->_software) {
       std::erase_if(requests, [](const ContextRequest& request) { return request.samples > 0; });
-      vaskor_keep_drawing_buffer();
       log::Info("[Window] software renderer (" + renderer + "): drawing without multisampling");
     }
   }
+  vaskor_webgl_use_probe(window->_software ? 1 : 0);
 #else
   if (!options.msaaOnSoftware && options.msaaSamples > 0) {
     // A look at the renderer first, through a context without multisampling (quick to make): a software
