@@ -225,46 +225,61 @@ async function traceStart(server) {
   });
 }
 
+// Per thread: the time it was busy from the navigation to the first frame (its top-level tasks), the long tasks
+// of the page's main thread (the renderer's that ran the game's wasm) and what took its time (self time by event).
 function summariseTrace(trace, firstFrameMs) {
   const events = trace.traceEvents || trace;
   const threads = new Map();
-  for (const event of events)
-    if (event.ph === 'M' && event.name === 'thread_name') threads.set(`${event.pid}:${event.tid}`, event.args.name);
-  const navigation = events.find((event) => event.name === 'navigationStart' || event.name === 'NavigationBodyLoader::StartLoadingBody');
-  // The renderer of the page: the main thread that ran the game's frame mark.
-  const mains = [...threads].filter(([, name]) => name === 'CrRendererMain').map(([key]) => key);
-  const busiest = mains.map((key) => [key, events.filter((e) => `${e.pid}:${e.tid}` === key && e.ph === 'X').length])
-    .sort((a, b) => b[1] - a[1])[0];
-  if (!busiest) return;
-  const main = busiest[0];
-  const start = navigation ? navigation.ts : Math.min(...events.filter((e) => e.ts > 0).map((e) => e.ts));
-  const end = start + firstFrameMs * 1000 + 50000;
+  const key = (event) => `${event.pid}:${event.tid}`;
+  for (const event of events) if (event.ph === 'M' && event.name === 'thread_name') threads.set(key(event), event.args.name);
+  const navigation = events.find((event) => event.name === 'NavigationTiming navigationStart' || event.name === 'navigationStart');
+  if (!navigation) return;
+  const start = navigation.ts;
+  const end = start + firstFrameMs * 1000;
+  const wasm = events.find((event) => /^wasm\./.test(event.name) && threads.get(key(event)) === 'CrRendererMain');
+  const main = wasm ? key(wasm) : null;
+  const byThread = new Map();
+  for (const event of events) {
+    if (event.ph !== 'X' || !event.dur || event.ts + event.dur < start || event.ts > end) continue;
+    if (!byThread.has(key(event))) byThread.set(key(event), []);
+    byThread.get(key(event)).push(event);
+  }
+  const busy = [];
+  for (const [thread, list] of byThread) {
+    list.sort((x, y) => x.ts - y.ts || y.dur - x.dur);
+    let total = 0;
+    let reached = start;
+    for (const event of list) {
+      const from = Math.max(event.ts, reached);
+      const to = Math.min(event.ts + event.dur, end);
+      if (to > from) total += to - from;
+      reached = Math.max(reached, event.ts + event.dur);
+    }
+    busy.push([thread === main ? 'the page\'s main thread' : threads.get(thread) || thread, total, thread]);
+  }
+  console.log(`  busy before the first frame (${firstFrameMs.toFixed(0)} ms), by thread:`);
+  for (const [name, total] of busy.sort((x, y) => y[1] - x[1]).slice(0, 8))
+    console.log(`    ${(total / 1000).toFixed(0).padStart(6)} ms  ${name}`);
+  if (!main) return;
+  const list = byThread.get(main) || [];
+  console.log('  the page\'s main thread, tasks over 15 ms (start → length):');
+  let reached = 0;
+  for (const event of list) {
+    if (event.ts < reached) continue;
+    reached = event.ts + event.dur;
+    if (event.dur > 15000) console.log(`    ${((event.ts - start) / 1000).toFixed(0).padStart(6)} ms +${(event.dur / 1000).toFixed(0).padStart(4)} ms  ${event.name}`);
+  }
   const self = new Map();
-  const onMain = events.filter((e) => `${e.pid}:${e.tid}` === main && e.ph === 'X' && e.ts >= start && e.ts <= end && e.dur)
-    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
   const stack = [];
-  let busy = 0;
-  for (const event of onMain) {
+  for (const event of list) {
     while (stack.length && stack[stack.length - 1].ts + stack[stack.length - 1].dur <= event.ts) stack.pop();
     const parent = stack[stack.length - 1];
     if (parent) self.set(parent.name, (self.get(parent.name) || 0) - event.dur);
-    else busy += event.dur;
     self.set(event.name, (self.get(event.name) || 0) + event.dur);
     stack.push(event);
   }
-  console.log(`  renderer main thread busy ${(busy / 1000).toFixed(0)} ms of the first ${(firstFrameMs).toFixed(0)} ms; by task (self ms):`);
-  for (const [name, dur] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 14))
-    console.log(`    ${(dur / 1000).toFixed(1).padStart(7)}  ${name}`);
-  const otherThreads = new Map();
-  for (const event of events) {
-    const key = `${event.pid}:${event.tid}`;
-    if (key === main || event.ph !== 'X' || !event.dur || event.ts < start || event.ts > end) continue;
-    const name = threads.get(key) || key;
-    if (!/Compositor|GpuMain|CrGpuMain|VizCompositor|ThreadPoolForeground|DedicatedWorker|ServiceWorker/.test(name)) continue;
-    otherThreads.set(name, (otherThreads.get(name) || 0) + event.dur);
-  }
-  console.log('  other threads, summed event time (ms, nested counted once per level):');
-  for (const [name, dur] of [...otherThreads].sort((a, b) => b[1] - a[1]).slice(0, 6))
+  console.log('  its time by event (self ms; a task with no event inside is the game\'s own JavaScript and wasm):');
+  for (const [name, dur] of [...self].sort((x, y) => y[1] - x[1]).slice(0, 10))
     console.log(`    ${(dur / 1000).toFixed(1).padStart(7)}  ${name}`);
 }
 
