@@ -67,10 +67,32 @@ void StartMusic(const engine::PreferenceStore& preferences) {
   mixer.Play(engine::sounds::MusicLoop(), "music", settings);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has one thread for the start and for the sound: the browser's audio is opened and the sounds and the
+// music loop made (tens of milliseconds, four times that on a slow phone) once the first frame is shown. Nothing
+// is heard before the first tap there anyway.
+class SoundAfterFirstFrame : public engine::RuntimeSystem {
+ public:
+  void OnAfterFrame(engine::Runtime& runtime) override {
+    if (_started || runtime.GetClock().FrameCount() < 2) return;
+    _started = true;
+    if (engine::AudioService* audio = engine::AudioService::Current()) audio->OpenDevice();
+    if (engine::HasCurrentPrefs()) StartMusic(engine::Prefs());
+  }
+  bool WantsFrame(const engine::Runtime&) const override { return !_started; }
+
+ private:
+  bool _started = false;
+};
+#endif
+
 void OpenScenes(engine::Application& app) {
   engine::Runtime& runtime = app.GetRuntime();
   engine::ui::UiOverlay::Install(runtime);
   runtime.GetSystem<engine::AudioFrameClock>();  // moves the music on when there is no sound device
+#ifdef __EMSCRIPTEN__
+  runtime.GetSystem<SoundAfterFirstFrame>();
+#endif
   runtime.GetSystem<engine::share::ShareService>().SetScreenshotWriter(
       [&app](const std::filesystem::path& file) { return app.GetRenderer().SaveScreenshot(file); });
   engine::ads::UseUiPresenter(runtime);
@@ -116,8 +138,14 @@ int main() {
 
   int exitCode = 1;
   {
+#ifdef __EMSCRIPTEN__
+    engine::AudioService audio(engine::AudioOutput::DeviceLater);  // opened after the first frame (below)
+#else
     engine::AudioService audio;  // the run's mixer: it outlives every scene, so it is made before the runtime
+#endif
+#ifndef __EMSCRIPTEN__
     StartMusic(preferences);
+#endif
     // Made after the store: it saves the preferences when it shuts down, before the store closes.
     engine::ApplicationOptions options;
     options.window.msaaOnSoftware = false;  // a CPU-drawn GL keeps 60 frames a second only without it

@@ -18,6 +18,69 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // engine/sdl/window.cpp: the renderer that draws WebGL here, the unmasked name where the browser gives it
+  // (Chromium: "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) ...))"), else the plain one; "" without
+  // WebGL 2. Asked once, as soon as this script has loaded (while the game's files download, not in the start
+  // after them), of a context made on the game's canvas with what the game wants on a software renderer: no
+  // multisampling, the drawing buffer kept from frame to frame (preserveDrawingBuffer, which SDL has no say in).
+  // A canvas keeps the attributes of its first context, so that one is the game's there and costs nothing more;
+  // where the game wants another (a GPU, or a window asked to multisample anyway) the canvas is replaced by a
+  // fresh one before SDL makes its context (vaskor_webgl_use_probe).
+  $VaskorWebGl: {
+    name: null,
+    probed: null,  // the canvas whose first context the probe made, until the window decides
+    attributes: { alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: true },
+    renderer: function () {
+      if (VaskorWebGl.name !== null) return VaskorWebGl.name;
+      VaskorWebGl.name = '';
+      try {
+        var canvas = Module['canvas'] || document.createElement('canvas');
+        var gl = canvas.getContext('webgl2', VaskorWebGl.attributes);
+        if (gl) {
+          if (canvas === Module['canvas']) VaskorWebGl.probed = canvas;
+          var info = gl.getExtension('WEBGL_debug_renderer_info');
+          VaskorWebGl.name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+        }
+      } catch (error) {
+        VaskorWebGl.name = '';
+      }
+      return VaskorWebGl.name;
+    },
+  },
+  $VaskorWebGl__postset: 'if (typeof document !== "undefined") setTimeout(function () { VaskorWebGl.renderer(); }, 0);',
+  vaskor_webgl_renderer__deps: ['$VaskorWebGl'],
+  vaskor_webgl_renderer: function (out, size) {
+    stringToUTF8(VaskorWebGl.renderer(), out, size);
+  },
+  // engine/sdl/window.cpp, before SDL makes the window's context: keep (1) the probe's context for the game, or (0)
+  // let SDL make its own on a fresh canvas in the place of the probed one.
+  vaskor_webgl_use_probe__deps: ['$VaskorWebGl'],
+  vaskor_webgl_use_probe: function (keep) {
+    var probed = VaskorWebGl.probed;
+    VaskorWebGl.probed = null;
+    if (probed && !keep) {
+      var fresh = probed.cloneNode(false);
+      var lose = probed.getContext('webgl2').getExtension('WEBGL_lose_context');
+      if (probed.parentNode) probed.parentNode.replaceChild(fresh, probed);
+      if (lose) lose.loseContext();
+      Module['canvas'] = fresh;
+    } else if (!probed && keep && Module['canvas'] && !Module['canvas'].vaskorKeepsBuffer) {
+      // No probe on this canvas (it came later): its first context is asked to keep its buffer all the same.
+      var canvas = Module['canvas'];
+      var getContext = canvas.getContext;
+      canvas.vaskorKeepsBuffer = true;
+      canvas.getContext = function (type, attributes) {
+        return getContext.call(canvas, type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
+      };
+    }
+  },
+  // engine/sdl/window.cpp: whether the current WebGL context was made with a kept drawing buffer.
+  vaskor_drawing_buffer_kept: function () {
+    var gl = typeof GLctx !== 'undefined' && GLctx ? GLctx : Module['ctx'];
+    var attributes = gl && gl.getContextAttributes();
+    return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+  },
+
   // The main loop at rest (engine/sdl/application.cpp): it stops asking the browser for display frames
   // until an event the game may take comes to the page, or for `seconds` (Infinity: until an event). The
   // listeners see the event before SDL's own (capture, on the window), so the loop's next pass polls it.

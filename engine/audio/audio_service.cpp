@@ -14,6 +14,11 @@ AudioService* gCurrent = nullptr;
 AudioService::AudioService(AudioOutput output) : _mixer(std::make_unique<AudioMixer>()) {
   ENGINE_ASSERT(!gCurrent, "AudioService: one at a time; keep the app's service and reach it with Mixer()");
   gCurrent = this;
+  _deviceLater = output == AudioOutput::DeviceLater;
+  if (_deviceLater) {
+    _mixer->SetFrameClock(true);
+    return;
+  }
   // Made now so that the first sound of a scene does not stall its frame.
   sounds::Prepare();
   if (output == AudioOutput::Device) {
@@ -21,6 +26,15 @@ AudioService::AudioService(AudioOutput output) : _mixer(std::make_unique<AudioMi
     if (!_device->IsOpen()) _device.reset();
   }
   _mixer->SetFrameClock(output != AudioOutput::Offline && !_device);
+}
+
+void AudioService::OpenDevice() {
+  if (!_deviceLater) return;
+  _deviceLater = false;
+  sounds::Prepare();
+  _device = std::make_unique<AudioDevice>(*_mixer);
+  if (!_device->IsOpen()) _device.reset();
+  _mixer->SetFrameClock(!_device);
 }
 
 AudioService::~AudioService() {
@@ -33,7 +47,8 @@ bool AudioService::HasDevice() const {
 }
 
 void AudioService::CloseDevice() {
-  _device.reset();  // the mixer stays: nothing pulls from it any more
+  _deviceLater = false;  // nor opened later
+  _device.reset();       // the mixer stays: nothing pulls from it any more
 }
 
 AudioService* AudioService::Current() {

@@ -19,6 +19,9 @@ enum class AudioOutput {
   Device,   // SDL's playback device; silent on the frame clock when there is none
   Silent,   // no device: the frame loop moves sounds on, so they still end on time
   Offline,  // no device and no clock: the caller renders the mix (tests)
+  // As Device, once OpenDevice() is called (a page: after its first frame, where opening the browser's audio and
+  // making the sounds on the one thread would delay it); silent on the frame clock until then.
+  DeviceLater,
 };
 
 class AudioService {
@@ -31,12 +34,14 @@ class AudioService {
   AudioMixer& GetMixer() { return *_mixer; }  // the run's mixer
   bool HasDevice() const;                     // sound really goes out
   void CloseDevice();                         // no sound from now on (a browser tab another tab took over from)
+  void OpenDevice();                          // a DeviceLater service's device, and its sounds made; once
 
   static AudioService* Current();  // the live service, or nullptr
 
  private:
   std::unique_ptr<AudioMixer> _mixer;  // made first, gone last: the device's callback reads it
   std::unique_ptr<AudioDevice> _device;
+  bool _deviceLater = false;  // OpenDevice() has yet to open it
 };
 
 AudioMixer& Mixer();  // the live service's mixer, or the stand-in

@@ -13,22 +13,37 @@
 #include "engine/sdl/kept_swap.h"
 #endif
 
+#ifdef __EMSCRIPTEN__
+extern "C" void vaskor_webgl_renderer(char* out, int size);  // web/library.js
+extern "C" void vaskor_webgl_use_probe(int keep);            // web/library.js
+extern "C" int vaskor_drawing_buffer_kept();                 // web/library.js
+#endif
+
 namespace engine::sdl {
 
 namespace {
 
-#ifndef __EMSCRIPTEN__  // the browser chooses its own multisampling and how its swap leaves the buffer
+// Whether a GL renderer's name is a software rasteriser's.
+bool IsSoftwareName(const std::string& renderer) {
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
+#ifdef __EMSCRIPTEN__
+std::string WebGlRenderer() {
+  char name[256] = {};
+  vaskor_webgl_renderer(name, sizeof(name));
+  return name;
+}
+#else  // the desktop asks the context it made
 // Whether the current context's GL is drawn by the CPU.
 bool IsSoftwareRenderer() {
   using GetString = const unsigned char* (*)(unsigned int);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   if (!getString) return false;
   const unsigned char* name = getString(0x1F01);  // GL_RENDERER
-  if (!name) return false;
-  const std::string renderer(reinterpret_cast<const char*>(name));
-  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
-    if (renderer.find(software) != std::string::npos) return true;
-  return false;
+  return name && IsSoftwareName(reinterpret_cast<const char*>(name));
 }
 
 // Where the window's swap would lose the back buffer's image and a window alike in all else keeps it, the window
@@ -90,7 +105,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   const char* title = options.title.c_str();
   std::string problems;
   std::vector<ContextRequest> requests = ContextRequests(options.msaaSamples, options.desktopGlOnly);
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+  // A browser drawing WebGL on the CPU gets what the desktop does there: no multisampling, and a drawing buffer
+  // kept between frames so that a frame draws over the last one; a GPU browser keeps both as they were.
+  if (!options.msaaOnSoftware) {
+    const std::string renderer = WebGlRenderer();
+    window->_software = IsSoftwareName(renderer);
+    if (window->_software) {
+      std::erase_if(requests, [](const ContextRequest& request) { return request.samples > 0; });
+      log::Info("[Window] software renderer (" + renderer + "): drawing without multisampling");
+    }
+  }
+  vaskor_webgl_use_probe(window->_software ? 1 : 0);
+#else
   if (!options.msaaOnSoftware && options.msaaSamples > 0) {
     // A look at the renderer first, through a context without multisampling (quick to make): a software
     // renderer keeps it, a GPU gets the multisampled window after all.
@@ -127,7 +154,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
       log::Info("[Window] software renderer: drawing without multisampling");
     }
 #endif
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    window->_keepsBackBuffer = window->_software && vaskor_drawing_buffer_kept() != 0;
+    if (window->_keepsBackBuffer) log::Info("[Window] the drawing buffer is kept: a frame may be drawn over the last one");
+#else
     if (request.samples == 0) KeepBackBuffer(title, flags, options, handle, context, window->_keepsBackBuffer);
 #endif
     window->_window = handle;

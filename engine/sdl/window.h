@@ -20,8 +20,9 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;    // off for benchmarks
   int msaaSamples = 4;  // asked for; the window does without when refused
-  // false: where GL is a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader), draw without
-  // multisampling, which costs such a renderer about a third of every frame; GPUs keep it.
+  // false: where GL is a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader; in a browser, the WebGL
+  // renderer it names), draw without multisampling, which costs such a renderer about a third of every frame, and
+  // in a browser ask for a drawing buffer kept between frames; GPUs keep both as they were.
   bool msaaOnSoftware = true;
   bool desktopGlOnly = false;  // skip GL ES (to exercise the desktop fallback)
   bool hidden = false;

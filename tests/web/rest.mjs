@@ -5,7 +5,9 @@
 // again it draws. The menu's falling pins are drawn frame after frame, and with the player's "reduce motion"
 // (the page's prefers-reduced-motion) the menu rests, woken untouched only at the times the game set (its
 // start advert). Frames are counted by the game (window.__framesDrawn: a frame drawn and handed to the
-// browser); the WebGL calls and the display frames asked for are counted by the page around it.
+// browser); the WebGL calls and the display frames asked for are counted by the page around it. On a browser that
+// draws WebGL on the CPU (SwiftShader here) the canvas has no multisampling and keeps its drawing buffer, and the
+// board drawn over it a few rectangles a frame through a drag is the board drawn whole.
 //   node tests/web/rest.mjs SITE_DIR
 import fs from 'node:fs';
 import assert from 'node:assert/strict';
@@ -110,9 +112,55 @@ async function touchAndWait(page, what, touch) {
   await until(`a frame after ${what}`, async () => (await counts(page)).frames > before, 5000, 10);
 }
 
+// The game's canvas as the page sees it (emscripten's Module.ctx): its multisampling and whether the browser keeps
+// its drawing buffer from frame to frame.
+const canvasContext = (page) => page.evaluate(() => {
+  const gl = Module.ctx;
+  return { samples: gl.getParameter(gl.SAMPLES), kept: gl.getContextAttributes().preserveDrawingBuffer };
+});
+
+// What the page shows now (a screenshot, decoded in the page and kept there); the index of the read.
+async function shownPixels(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const copy = document.createElement('canvas');
+    copy.width = bitmap.width;
+    copy.height = bitmap.height;
+    const context = copy.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    window.__shownPixels = window.__shownPixels || [];
+    window.__shownPixels.push(context.getImageData(0, 0, copy.width, copy.height).data);
+    return window.__shownPixels.length - 1;
+  }, png);
+}
+
+// How far two reads of shownPixels differ: the pixels whose channels differ by more than one level, the largest.
+const pixelsApart = (page, a, b) => page.evaluate((first, second) => {
+  const [x, y] = [window.__shownPixels[first], window.__shownPixels[second]];
+  if (x.length !== y.length) return { size: false, pixels: 0, largest: 255, shown: 0 };
+  let pixels = 0;
+  let largest = 0;
+  for (let i = 0; i < x.length; i += 4) {
+    let apart = 0;
+    for (let c = 0; c < 3; ++c) apart = Math.max(apart, Math.abs(x[i + c] - y[i + c]));
+    if (apart > 1) ++pixels;
+    largest = Math.max(largest, apart);
+  }
+  let shown = 0;  // pixels unlike the first: the read holds a picture
+  for (let i = 0; i < y.length; i += 4) shown += y[i] !== y[0] || y[i + 1] !== y[1] || y[i + 2] !== y[2];
+  return { size: true, pixels, largest, shown };
+}, a, b);
+
 try {
   // A first visit: the menu's pins fall.
   let page = await gamePage(false);
+  // WebGL drawn by the CPU (SwiftShader here): as on the desktop, no multisampling and a frame drawn over the last.
+  const context = await canvasContext(page);
+  console.log(`the canvas: ${context.samples} samples, drawing buffer ${context.kept ? 'kept' : 'not kept'}`);
+  assert.ok(page.log.some((line) => line.includes('[Window] software renderer (') && line.includes('SwiftShader')),
+            'the page names the software renderer it found');
+  assert.deepEqual(context, { samples: 0, kept: true }, 'on a software renderer: one sample, the drawing buffer kept');
   await sleep(1000);
   await tapUntil(page, kAccept, '[Ads] Consent answered');
   await sleep(500);
@@ -148,6 +196,20 @@ try {
   // After the drop: the pin lands, then nothing is drawn.
   console.log(`the board settled ${await settle(page, 'the board after the drop')} ms after the drop`);
   expectRest(await measure(page, 'after the drop'), 'the board after the drop');
+
+  // The board as the drag and the landing left it, drawn over the kept buffer a few rectangles a frame, is the
+  // board drawn whole (a size changed there and back draws it whole).
+  const overKept = await shownPixels(page);
+  const size = page.viewport();
+  await page.setViewport({ ...size, width: size.width + 1 });
+  await settle(page, 'the board one pixel wider');
+  await page.setViewport(size);
+  await settle(page, 'the board at its size again');
+  const apart = await pixelsApart(page, overKept, await shownPixels(page));
+  console.log(`the board drawn over the kept buffer against the board drawn whole: ${apart.pixels} pixels apart ` +
+              `(largest ${apart.largest} levels)`);
+  assert.ok(apart.shown > 10000, 'the screenshot shows the board');
+  assert.ok(apart.size && apart.pixels === 0, 'the board drawn over the kept buffer is the board drawn whole');
 
   // Hidden at rest (another tab in front) the game still goes to the background at once; shown again, the
   // resting page wakes and draws. Out of full screen first (the first tap's): leaving it would wake the page.

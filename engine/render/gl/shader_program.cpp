@@ -38,6 +38,9 @@ ShaderProgram::~ShaderProgram() {
   if (_program != 0 && IsLoaded()) DeleteProgram(_program);
 }
 
+// A stage is compiled without asking whether it compiled: in a browser each question waits for the GPU process to
+// get that far, so the one question asked is whether the program links, and only a program that does not link has
+// its stages asked (for the log that says why).
 GLuint ShaderProgram::Compile(GLenum stage, std::string_view source) {
   const std::string header = Header();
   const GLchar* parts[2] = {header.c_str(), source.data()};
@@ -45,14 +48,6 @@ GLuint ShaderProgram::Compile(GLenum stage, std::string_view source) {
   const GLuint shader = CreateShader(stage);
   ShaderSource(shader, 2, parts, lengths);
   CompileShader(shader);
-  GLint ok = GL_FALSE;
-  GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    log::Error("[Renderer] shader " + _name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-               " does not compile: " + ShaderLog(shader));
-    DeleteShader(shader);
-    return 0;
-  }
   return shader;
 }
 
@@ -63,21 +58,27 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertexSource, 
   _program = 0;
   const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
   const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-  if (vertex == 0 || fragment == 0) {
-    if (vertex != 0) DeleteShader(vertex);
-    if (fragment != 0) DeleteShader(fragment);
-    return false;
-  }
   const GLuint program = CreateProgram();
   AttachShader(program, vertex);
   AttachShader(program, fragment);
   LinkProgram(program);
-  DeleteShader(vertex);  // the program keeps them alive as long as it needs them
-  DeleteShader(fragment);
   GLint ok = GL_FALSE;
   GetProgramiv(program, GL_LINK_STATUS, &ok);
+  bool compiled = true;
   if (ok != GL_TRUE) {
-    log::Error("[Renderer] shader " + _name + " does not link: " + ProgramLog(program));
+    for (const GLuint shader : {vertex, fragment}) {
+      GLint stageOk = GL_FALSE;
+      GetShaderiv(shader, GL_COMPILE_STATUS, &stageOk);
+      if (stageOk == GL_TRUE) continue;
+      compiled = false;
+      log::Error("[Renderer] shader " + _name + (shader == vertex ? " (vertex)" : " (fragment)") +
+                 " does not compile: " + ShaderLog(shader));
+    }
+  }
+  DeleteShader(vertex);  // the program keeps them alive as long as it needs them
+  DeleteShader(fragment);
+  if (ok != GL_TRUE) {
+    if (compiled) log::Error("[Renderer] shader " + _name + " does not link: " + ProgramLog(program));
     DeleteProgram(program);
     return false;
   }

@@ -142,6 +142,31 @@ TEST(AudioService, ADeviceDrivesTheMixFromItsOwnThread) {
   EXPECT_FALSE(Mixer().IsPlaying(voice));
 }
 
+// A device opened later (a page's, after its first frame): silent on the frame clock until then, the device's once
+// open; opened once; a service closed first (a tab another took over from) opens none.
+TEST(AudioService, ADeviceOpenedLaterTakesOverFromTheFrameClockOnce) {
+  VASKOR_DESKTOP_ONLY("SDL's dummy audio driver");
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  {
+    AudioService audio(AudioOutput::DeviceLater);
+    EXPECT_FALSE(audio.HasDevice());
+    EXPECT_TRUE(Mixer().UsesFrameClock()) << "sounds end on time before the device opens";
+    audio.OpenDevice();
+    ASSERT_TRUE(audio.HasDevice()) << SDL_GetError();
+    EXPECT_FALSE(Mixer().UsesFrameClock());
+    audio.OpenDevice();
+    EXPECT_TRUE(audio.HasDevice());
+    EXPECT_FALSE(Mixer().UsesFrameClock());
+  }
+  {
+    AudioService audio(AudioOutput::DeviceLater);
+    audio.CloseDevice();
+    audio.OpenDevice();
+    EXPECT_FALSE(audio.HasDevice()) << "a service closed before its device opened stays silent";
+    EXPECT_TRUE(Mixer().UsesFrameClock());
+  }
+}
+
 TEST(AudioService, OneMixerForTheWholeRunThatOutlivesSceneLoads) {
   AudioMixer& standIn = Mixer();
   EXPECT_TRUE(standIn.UsesFrameClock()) << "without a service, sounds run silently on the frame clock";

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/render/gl/shader_program.h"
 #include "engine/render/overlay_list.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -524,6 +526,40 @@ TEST_F(RendererTest, GpuMeshesOfRemovedObjectsAreFreed) {
   Frame();  // the removal flush ends this frame
   Frame();  // the next frame lets the buffers go
   EXPECT_EQ(GetRenderer().GpuMeshCount(), 0u);
+}
+
+// A program is asked only whether it links; one that does not still says which stage failed and why, once.
+TEST_F(RendererTest, AShaderThatDoesNotBuildSaysWhichStageFailed) {
+  const char* vertex = "layout(location = 0) in vec3 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n";
+  const char* fragment = "out vec4 oColor;\nvoid main() { oColor = vec4(1.0); }\n";
+  struct Case {
+    const char* what;
+    const char* vertex;
+    const char* fragment;
+    bool builds;
+    const char* says;  // the start of the one error logged
+  };
+  const Case cases[] = {
+      {"both stages good", vertex, fragment, true, nullptr},
+      {"the vertex stage broken", "void main() { gl_Position = vec4(undefinedName); }\n", fragment, false,
+       "[Renderer] shader probe (vertex) does not compile: "},
+      {"the fragment stage broken", vertex, "out vec4 oColor;\nvoid main() { oColor = 1.0 + ; }\n", false,
+       "[Renderer] shader probe (fragment) does not compile: "},
+      {"stages that do not fit", vertex, "in vec3 vMissing;\nout vec4 oColor;\nvoid main() { oColor = vec4(vMissing, 1.0); }\n",
+       false, "[Renderer] shader probe does not link: "},
+  };
+  for (const Case& c : cases) {
+    log::Capture capture;
+    gl::ShaderProgram program;
+    EXPECT_EQ(program.Build("probe", c.vertex, c.fragment), c.builds) << c.what;
+    const std::vector<std::string> errors = capture.Texts(log::Level::Error);
+    if (!c.says) {
+      EXPECT_TRUE(errors.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_EQ(errors[0].rfind(c.says, 0), 0u) << c.what << ": " << errors[0];
+  }
 }
 
 }  // namespace
