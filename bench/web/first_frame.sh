@@ -27,8 +27,13 @@ out="$root/build/web/bench-minimal-site"
 mkdir -p "$program"
 em++ -std=c++20 -O3 -DNDEBUG -I"$prefix/include/SDL2" bench/web/minimal.cpp "$prefix/lib/libSDL2.a" -o "$program/vaskor.js" \
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-rm -rf "$out"
+rm -rf "$out" "$program/page"
 cp -r build/web/site "$out"
 cp "$program/vaskor.js" "$program/vaskor.wasm" "$out/"
-cp bench/web/minimal.html "$out/index.html"
+: > "$out/vaskor.data"  # the minimal page loads no data file; the stamp names one
+# Stamped as the game's site is, so that the same worker keeps the minimal page's own files (not the game's).
+mkdir -p "$program/page"
+cp bench/web/minimal.html "$program/page/index.html"
+cp web/service-worker.js "$program/page/"
+cmake -DSITE="$out" -DSOURCE="$program/page" -P web/site_stamp.cmake
 node bench/web/first_frame.mjs "$root/build/web/site" "$out" "$runs" "${extra[@]}"
