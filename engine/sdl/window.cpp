@@ -23,12 +23,7 @@ bool IsSoftwareRenderer() {
   using GetString = const unsigned char* (*)(unsigned int);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   if (!getString) return false;
-  const unsigned char* name = getString(0x1F01);  // GL_RENDERER
-  if (!name) return false;
-  const std::string renderer(reinterpret_cast<const char*>(name));
-  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
-    if (renderer.find(software) != std::string::npos) return true;
-  return false;
+  return IsSoftwareRendererName(reinterpret_cast<const char*>(getString(0x1F01)));  // GL_RENDERER
 }
 
 // Where the window's swap would lose the back buffer's image and a window alike in all else keeps it, the window
