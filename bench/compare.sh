@@ -314,7 +314,7 @@ frames_table() {
       -v rm="$(median frames/reference peak_rss_kib)" -v dm="$(median frames/drag peak_rss_kib)" \
       -v rw50="$(or_dash frames/reference work_p50_ms)" -v rw95="$(or_dash frames/reference work_p95_ms)" \
       -v dw50="$(or_dash frames/drag-paced work_p50_ms)" -v dw95="$(or_dash frames/drag-paced work_p95_ms)" \
-      -v rc="$(or_dash frames/reference-paced cpu_frame_ms)" -v dc="$(or_dash frames/drag-paced cpu_frame_ms)" \
+      -v rpw50="$(or_dash frames/reference-paced work_p50_ms)" -v rc="$(or_dash frames/reference-paced cpu_frame_ms)" -v dc="$(or_dash frames/drag-paced cpu_frame_ms)" \
       -v rs="$(or_dash frames/reference samples)" -v ds="$(or_dash frames/drag samples)" \
       -v cores="$(nproc)" -v launches="$(count 3)" -v build="$build" 'BEGIN {
     printf "Frames against the reference (%d cores, 540 x 960, medians of %d launches; %s)\n", cores, launches, build
@@ -339,6 +339,9 @@ frames_table() {
     if (dw50 != "-" && rw50 != "-") {
       printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "drag frame work p50 (game paced)", rw50, dw50, dw50 / rw50, "<= 1.5x", (dw50 <= 1.5 * rw50) ? "met" : "MISSED"
       printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "drag frame work p95 (game paced)", rw95, dw95, dw95 / rw95, "<= 1.5x", (dw95 <= 1.5 * rw95) ? "met" : "MISSED"
+      # For a look at what pacing itself costs (a frame drawn after a rest, on cold caches and woken threads):
+      # the reference paced too.
+      if (rpw50 != "-") printf "%-46s %9.3f ms %9.3f ms %7.2fx\n", "drag frame work p50, both paced", rpw50, dw50, dw50 / rpw50
       printf "%-46s %9.3f ms %9.3f ms %7.2fx %12s %s\n", "drag CPU per frame (both paced 60 Hz)", rc, dc, dc / rc, "<= 1.5x", (dc <= 1.5 * rc) ? "met" : "MISSED"
     }
     # The reference column of the paced rows: the reference program shown on the same grid, which is as
