@@ -13,8 +13,31 @@
 #define VASKOR_HINT_THREADS 1
 #include <thread>
 #endif
+#if VASKOR_HINT_THREADS && defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace aids {
+
+namespace {
+
+#if VASKOR_HINT_THREADS
+// The worker yields its core to the frame loop: at a lower priority (a nice of 10: about a tenth of a core
+// against a busy thread of the game's own) the frame loop gets a shared core back as soon as it wakes, and the
+// worker waits or moves to another core, instead of running on into the frame. Linux only (it logs nothing: the worker touches
+// nothing of the engine); elsewhere the worker keeps the priority it was born with.
+void LowerThisThreadsPriority() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  constexpr int kWorkerNice = 10;
+  const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+  setpriority(PRIO_PROCESS, thread, kWorkerNice);  // raising one's own nice is always allowed
+#endif
+}
+#endif
+
+}  // namespace
 
 using Tarvo::Solver::CodeSpace;
 using Tarvo::Solver::GuessSearch;
@@ -74,6 +97,7 @@ void HintSearch::Start(const CodeSpace& space, std::vector<Row> rows, std::uint6
     try {
       // The worker keeps its own copies (a failed start still leaves rows here for the slices).
       _worker->thread = std::thread([shared, space, rows] {
+        LowerThisThreadsPriority();
         GuessSearch search(space, rows);
         while (!search.Done() && !shared->stop.load(std::memory_order_relaxed)) search.Step(kStepBudget);
         if (search.Done()) shared->guess = search.Result();

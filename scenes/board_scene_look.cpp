@@ -24,6 +24,7 @@ engine::MeshRef FaceCamera(const engine::MeshRef& mesh, float zShift, float xShi
   }
   auto turned = std::make_shared<engine::Mesh>(mesh->Name());
   turned->SetData(std::move(vertices), mesh->Indices());
+  if (mesh->Coarser()) turned->SetCoarser(FaceCamera(mesh->Coarser(), zShift, xShift), mesh->CoarserBelowPixels());
   return turned;
 }
 

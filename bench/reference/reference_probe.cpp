@@ -1,12 +1,13 @@
 // The reference program the renderer is measured against: its own SDL2 window with the game's context
-// attributes (engine/sdl/context_attributes.h: GL ES 3.0, 4× MSAA, 24-bit depth), one lit sphere and one
+// attributes (engine/sdl/context_attributes.h: GL ES 3.0, 24-bit depth) and the game's choice of multisampling
+// (none where GL is a software rasteriser, 4× elsewhere; --samples N asks for N instead), one lit sphere and one
 // cylinder, nothing of the engine. It reports what bench/render/compare.sh tabulates:
 //   first_frame_ms  from --start-ns (the launch, CLOCK_REALTIME) to the first frame finished on screen
 //   frame_ms        mean of the frames after the first ten, each finished (swap + glFinish)
 //   peak_rss_kib    the process' peak resident memory
-// --paced: each frame finished, held until its point on a 60 Hz grid (sleeping to half a millisecond before it,
-// then yielding) and shown then: the steadiest a program can show frames where vsync is refused.
-// Usage: reference_probe [--frames N] [--start-ns T] [--paced]
+// --paced: each frame finished, held until its point on a 60 Hz grid (the game's own wait, engine/sdl/grid_wait.h)
+// and shown then: the steadiest a program can show frames where vsync is refused.
+// Usage: reference_probe [--frames N] [--start-ns T] [--paced] [--samples N]
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -21,10 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "engine/sdl/context_attributes.h"
+#include "engine/sdl/grid_wait.h"
 
 namespace {
 
@@ -147,11 +148,13 @@ int main(int argc, char** argv) {
   int frames = 600;
   double startNs = NowNs();
   bool paced = false;
+  int samplesAsked = -1;  // the game's choice
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--paced") == 0) paced = true;
     if (i + 1 >= argc) continue;
     if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--start-ns") == 0) startNs = std::atof(argv[++i]);
+    if (std::strcmp(argv[i], "--samples") == 0) samplesAsked = std::atoi(argv[++i]);
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "no video: %s\n", SDL_GetError());
@@ -159,20 +162,33 @@ int main(int argc, char** argv) {
   }
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  for (const engine::sdl::ContextRequest& request : engine::sdl::ContextRequests(4)) {
-    if (!request.es) break;  // the shaders here are GLSL ES only
-    engine::sdl::ApplyContextAttributes(request);
-    window = SDL_CreateWindow("Reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-    if (window && (context = SDL_GL_CreateContext(window))) break;
-    if (window) SDL_DestroyWindow(window);
-    window = nullptr;
+  const auto open = [&](int samples) {
+    for (const engine::sdl::ContextRequest& request : engine::sdl::ContextRequests(samples)) {
+      if (!request.es) break;  // the shaders here are GLSL ES only
+      engine::sdl::ApplyContextAttributes(request);
+      window = SDL_CreateWindow("Reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+      if (window && (context = SDL_GL_CreateContext(window))) return LoadGl();
+      if (window) SDL_DestroyWindow(window);
+      window = nullptr;
+    }
+    return false;
+  };
+  // As the game chooses (engine/sdl/window.cpp): a look at the renderer through a window without multisampling,
+  // kept on a software rasteriser; a GPU gets 4×.
+  bool opened = open(samplesAsked < 0 ? 0 : samplesAsked);
+  if (opened && samplesAsked < 0 &&
+      !engine::sdl::IsSoftwareRendererName(reinterpret_cast<const char*>(GetString(GL_RENDERER)))) {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    opened = open(4);
   }
-  if (!context || !LoadGl()) {
+  if (!opened) {
     std::fprintf(stderr, "no GL ES 3.0 context\n");
     return 1;
   }
   SDL_GL_SetSwapInterval(0);
+  if (paced) engine::sdl::SleepPrecisely();
 
   const GLuint program = CreateProgram();
   for (auto [stage, source] : {std::pair{GL_VERTEX_SHADER, kVertex}, std::pair{GL_FRAGMENT_SHADER, kFragment}}) {
@@ -241,9 +257,8 @@ int main(int argc, char** argv) {
       using Clock = std::chrono::steady_clock;
       const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
       shownAt = frame == 0 ? Clock::now() : shownAt + period;
-      const auto slack = std::chrono::microseconds(500);
-      if (shownAt - Clock::now() > slack) std::this_thread::sleep_for(shownAt - Clock::now() - slack);
-      while (Clock::now() < shownAt) std::this_thread::yield();
+      const double left = std::chrono::duration<double>(shownAt - Clock::now()).count();
+      if (left > 0.0) engine::sdl::WaitFor(left);
     }
     SDL_GL_SwapWindow(window);
     Finish();

@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "engine/core/runtime.h"
@@ -57,24 +58,45 @@ void DrawList::Clear() {
 void DrawList::Add(DrawItem item) {
   if (!item.mesh || item.mesh->IsEmpty() || !item.material) return;
   item.transparent = item.material->IsTransparent();
-  item.hull = HullOf(item.mesh->Bounds(), item.world);
+  if (item.hull.empty) item.hull = HullOf(item.mesh->Bounds(), item.world);
   _items.push_back(std::move(item));
 }
 
-void DrawList::Gather(const Runtime& runtime) {
+namespace {
+
+// The larger side, in pixels, of the outline of a world hull seen through `view`; infinite where it reaches
+// behind the camera.
+float SeenPixels(const ItemHull& hull, const DrawList::View& view) {
+  Vec2 low(1e30f), high(-1e30f);
+  for (const Vec3& corner : hull.corners) {
+    const Vec4 clip = view.viewProjection * Vec4(corner, 1.0f);
+    if (clip.w <= 1e-6f) return std::numeric_limits<float>::infinity();
+    const Vec2 ndc = Vec2(clip) / clip.w;
+    low = glm::min(low, ndc);
+    high = glm::max(high, ndc);
+  }
+  const Vec2 size = (high - low) * 0.5f * view.pixels;
+  return std::max(size.x, size.y);
+}
+
+}  // namespace
+
+void DrawList::Gather(const Runtime& runtime, const View* view) {
   Clear();
   for (MeshRenderer* renderer : runtime.FindObjectsOfType<MeshRenderer>()) {
     if (!renderer->IsActiveAndEnabled() || !renderer->mesh || !renderer->sharedMaterial) continue;
     const Mat4& world = renderer->Owner().LocalToWorld();
-    Add({renderer->mesh,
-         renderer->sharedMaterial,
-         world,
-         renderer->mesh->Bounds().Transformed(world),
-         renderer->castShadows,
-         renderer->receiveShadows,
-         false,
-         reinterpret_cast<std::uintptr_t>(renderer),
-         {}});
+    const MeshRef* mesh = &renderer->mesh;
+    ItemHull hull = HullOf((*mesh)->Bounds(), world);
+    if (view && (*mesh)->Coarser() && SeenPixels(hull, *view) < (*mesh)->CoarserBelowPixels()) {
+      mesh = &(*mesh)->Coarser();
+      hull = HullOf((*mesh)->Bounds(), world);
+    }
+    MeshBounds bounds;  // the box around the hull's corners: Bounds().Transformed(world), without doing it twice
+    if (!hull.empty)
+      for (const Vec3& corner : hull.corners) bounds.Encapsulate(corner);
+    Add({*mesh, renderer->sharedMaterial, world, bounds, renderer->castShadows, renderer->receiveShadows, false,
+         reinterpret_cast<std::uintptr_t>(renderer), hull});
   }
 }
 

@@ -37,7 +37,7 @@ struct DrawItem {
   bool receiveShadows = true;
   bool transparent = false;
   std::uintptr_t key = 0;  // the renderer it came from (0: added by hand), to match it up frame to frame
-  ItemHull hull;           // what it covers, tighter than `bounds` when turned; DrawList::Add sets it
+  ItemHull hull;           // what it covers, tighter than `bounds` when turned; DrawList::Add sets it if not given
 };
 
 // A run of items drawn with one call: same mesh, same material, same shadow switch.
@@ -48,7 +48,14 @@ struct DrawBatch {
 
 class DrawList {
  public:
-  void Gather(const Runtime& runtime);  // every drawable renderer of the scene, in creation order
+  // Every drawable renderer of the scene, in creation order. Seen through `view` (the camera's
+  // view-projection and its viewport's size in pixels), a mesh with a coarser twin (Mesh::SetCoarser) is drawn
+  // as the twin where it looks small enough.
+  struct View {
+    Mat4 viewProjection{1.0f};
+    Vec2 pixels{0.0f};
+  };
+  void Gather(const Runtime& runtime, const View* view = nullptr);
   void Add(DrawItem item);              // one more item (tests, and tools drawing without a scene)
   void Clear();                         // drops every item (and the meshes and materials they hold)
 

@@ -44,7 +44,18 @@ std::uint64_t Mesh::NextId() {
 Mesh::Mesh(std::string name) : _name(std::move(name)), _id(NextId()) {}
 
 Mesh::Mesh(const Mesh& other)
-    : _name(other._name), _id(NextId()), _vertices(other._vertices), _indices(other._indices), _bounds(other._bounds) {}
+    : _name(other._name),
+      _id(NextId()),
+      _vertices(other._vertices),
+      _indices(other._indices),
+      _bounds(other._bounds),
+      _coarser(other._coarser),
+      _coarserBelow(other._coarserBelow) {}
+
+void Mesh::SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels) {
+  _coarser = std::move(coarser);
+  _coarserBelow = _coarser ? belowPixels : 0.0f;
+}
 
 void Mesh::SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
   ENGINE_ASSERT(indices.size() % 3 == 0, "Mesh::SetData: indices must come in threes (one triangle each)");

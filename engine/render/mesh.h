@@ -55,6 +55,14 @@ class Mesh {
   const MeshBounds& Bounds() const { return _bounds; }                    // local-space box around every vertex
   bool IsEmpty() const { return _indices.empty(); }                       // nothing to draw
 
+  // A coarser mesh of the same shape, drawn instead where this one is seen smaller than `belowPixels` on the
+  // screen (the larger side of its box's outline there): fewer triangles of a few pixels each cost a software
+  // rasteriser much of a frame, and at that size the two look alike. Chosen per item and frame by
+  // DrawList::Gather; a copy of the mesh keeps it.
+  void SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels);
+  const std::shared_ptr<const Mesh>& Coarser() const { return _coarser; }  // null: none
+  float CoarserBelowPixels() const { return _coarserBelow; }
+
  private:
   static std::uint64_t NextId();
 
@@ -64,6 +72,8 @@ class Mesh {
   std::vector<Vertex> _vertices;
   std::vector<std::uint32_t> _indices;
   MeshBounds _bounds;
+  std::shared_ptr<const Mesh> _coarser;
+  float _coarserBelow = 0.0f;
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;

@@ -15,12 +15,12 @@ namespace {
 std::vector<ProfilePoint> PinProfile(const PinShape& s) {
   std::vector<ProfilePoint> profile;
   const float bottom = s.bodyRadius;  // centre of the rounded bottom
-  AppendArc(profile, {0.0f, bottom}, s.bodyRadius, -90.0f, 0.0f, 4);
+  AppendArc(profile, {0.0f, bottom}, s.bodyRadius, -90.0f, 0.0f, s.bottomSteps);
   const float headCenter = s.height - s.headRadius;
   // The neck sits where the head sphere is as wide as the neck.
   const float neckY = headCenter - std::sqrt(std::max(s.headRadius * s.headRadius - s.neckRadius * s.neckRadius, 0.0f));
   // The body narrows from its widest point to the neck along a gentle curve.
-  const int bodySteps = 4;
+  const int bodySteps = s.bodySteps;
   const float bodyHeight = neckY - bottom;
   for (int i = 1; i <= bodySteps; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(bodySteps);
@@ -31,7 +31,7 @@ std::vector<ProfilePoint> PinProfile(const PinShape& s) {
   }
   const float neckAngle = glm::degrees(std::asin(std::clamp((neckY - headCenter) / s.headRadius, -1.0f, 1.0f)));
   std::vector<ProfilePoint> head;
-  AppendArc(head, {0.0f, headCenter}, s.headRadius, neckAngle, 90.0f, 9);
+  AppendArc(head, {0.0f, headCenter}, s.headRadius, neckAngle, 90.0f, s.headSteps);
   profile.insert(profile.end(), head.begin(), head.end());  // the neck keeps a crease: two normals
   return profile;
 }
@@ -77,7 +77,23 @@ MeshRef Pin(const PinShape& shape) {
                 "PinShape: the head must be wider than the neck and fit in the height");
   MeshBuilder builder;
   builder.AddLathe(PinProfile(shape), shape.segments);
-  return builder.Build("Pin");
+  MeshRef pin = builder.Build("Pin");
+  if (shape.coarserBelowPixels > 0.0f) {
+    PinShape coarse = CoarsePin(shape);
+    coarse.coarserBelowPixels = 0.0f;
+    auto withTwin = std::make_shared<Mesh>(*pin);
+    withTwin->SetCoarser(Pin(coarse), shape.coarserBelowPixels);
+    return withTwin;
+  }
+  return pin;
+}
+
+PinShape CoarsePin(const PinShape& shape) {
+  PinShape coarse = shape;
+  coarse.bottomSteps = std::min(shape.bottomSteps, 2);
+  coarse.bodySteps = std::min(shape.bodySteps, 3);
+  coarse.headSteps = std::min(shape.headSteps, 5);
+  return coarse;
 }
 
 MeshRef Peg(const PegShape& shape) {

@@ -16,7 +16,15 @@ struct PinShape {
   float neckRadius = 0.11f;  // where the body meets the head
   float headRadius = 0.27f;  // the ball head
   int segments = 14;         // around the axis
+  int bottomSteps = 4;       // along the rounded bottom
+  int bodySteps = 4;         // along the body, from its widest part to the neck
+  int headSteps = 9;         // along the head, from the neck to the top
+  // Below this size on the screen (pixels, the larger side of its box's outline) the pin is drawn as a coarser
+  // twin of itself (meshes::CoarsePin()): on the board's rows and palette pins are seen at 33–60 px, where the twin
+  // looks the same; a pin held up to the camera, or on a larger window, is drawn in full. 0: no twin.
+  float coarserBelowPixels = 64.0f;
 };
+
 
 // A clue peg standing on y = 0: a short post with a domed top.
 struct PegShape {
@@ -53,7 +61,10 @@ struct CoverShape {
 
 namespace meshes {
 
-MeshRef Pin(const PinShape& shape = {});      // a pin, head up
+MeshRef Pin(const PinShape& shape = {});      // a pin, head up (with its coarser twin, unless shape says none)
+// The pin's coarser twin's shape: 2 + 3 + 5 steps along the profile instead of 4 + 4 + 9, as many around (the
+// outline of a head seen from above stays as it is): 252 triangles instead of 448.
+PinShape CoarsePin(const PinShape& shape);
 MeshRef Peg(const PegShape& shape = {});      // a clue peg
 MeshRef Board(const BoardShape& shape);       // the plate and its hole dishes (the dishes are open)
 MeshRef Cover(const CoverShape& shape = {});  // the code cover

@@ -1,10 +1,8 @@
 #include "engine/sdl/application.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -18,6 +16,7 @@ extern "C" void vaskor_stop_loop();           // web/library.js
 #include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/screen.h"
+#include "engine/sdl/grid_wait.h"
 #include "engine/sdl/window_size.h"
 
 namespace engine {
@@ -61,8 +60,10 @@ bool Application::Init() {
   _pacer = FramePacer(pacing);
 #ifndef __EMSCRIPTEN__  // the browser paces its own frames
   _selfPaced = _options.window.vsync && !_window->HasVsync() && !_window->IsOffscreen();
-  if (_selfPaced)
+  if (_selfPaced) {
+    sdl::SleepPrecisely();  // this thread paces the frames: its sleeps end when asked, it yields for less
     log::Info("[Application] no vsync: pacing frames to " + std::to_string(std::lround(1.0 / pacing.period)) + " Hz");
+  }
 #endif
   return true;
 }
@@ -104,11 +105,7 @@ void Application::Pace() {
     _options.loopTime.sleep(left);
     return;
   }
-  // A sleep ends late by a varying fraction of a millisecond: sleep to just before the grid point, then yield
-  // until it, so that frames are shown a display period apart as a vsync would show them.
-  constexpr double kSleepSlack = 0.0005;
-  if (left > kSleepSlack) std::this_thread::sleep_for(std::chrono::duration<double>(left - kSleepSlack));
-  while (Now() < _nextPresent) std::this_thread::yield();
+  sdl::WaitFor(left);  // sleeps to just before the point, then yields until it
 }
 
 void Application::Shutdown() {

@@ -1,11 +1,12 @@
 // The GL context the game asks SDL for, in order of preference: GL ES 3.0 with 4× multisampling, then
 // without it, then desktop GL 3.3 core (the renderer's shaders fit both). Header-only on purpose: the
-// reference program in bench/reference/ opens its window with exactly these attributes, linking
-// nothing of the engine.
+// reference program in bench/reference/ opens its window with exactly these attributes and makes the same choice
+// of multisampling on a software rasteriser, linking nothing of the engine.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstring>
 #include <vector>
 
 namespace engine::sdl {
@@ -31,6 +32,15 @@ inline std::vector<ContextRequest> ContextRequests(int samples, bool desktopOnly
     requests.push_back({es, major, minor, 0});
   }
   return requests;
+}
+
+// Whether a GL_RENDERER string names a rasteriser that draws on the CPU (Mesa's llvmpipe or softpipe,
+// SwiftShader): there the desktop build draws without multisampling, which costs such a renderer most of a frame.
+inline bool IsSoftwareRendererName(const char* renderer) {
+  if (!renderer) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (std::strstr(renderer, software)) return true;
+  return false;
 }
 
 // Sets SDL's attributes for the next SDL_CreateWindow and SDL_GL_CreateContext.

@@ -23,13 +23,6 @@ namespace engine::sdl {
 
 namespace {
 
-// Whether a GL renderer's name is a software rasteriser's.
-bool IsSoftwareName(const std::string& renderer) {
-  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
-    if (renderer.find(software) != std::string::npos) return true;
-  return false;
-}
-
 #ifdef __EMSCRIPTEN__
 std::string WebGlRenderer() {
   char name[256] = {};
@@ -42,8 +35,7 @@ bool IsSoftwareRenderer() {
   using GetString = const unsigned char* (*)(unsigned int);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   if (!getString) return false;
-  const unsigned char* name = getString(0x1F01);  // GL_RENDERER
-  return name && IsSoftwareName(reinterpret_cast<const char*>(name));
+  return IsSoftwareRendererName(reinterpret_cast<const char*>(getString(0x1F01)));  // GL_RENDERER
 }
 
 // Where the window's swap would lose the back buffer's image and a window alike in all else keeps it, the window
@@ -110,7 +102,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   // kept between frames so that a frame draws over the last one; a GPU browser keeps both as they were.
   if (!options.msaaOnSoftware) {
     const std::string renderer = WebGlRenderer();
-    window->_software = IsSoftwareName(renderer);
+    window->_software = IsSoftwareRendererName(renderer.c_str());
     if (window->_software) {
       std::erase_if(requests, [](const ContextRequest& request) { return request.samples > 0; });
       log::Info("[Window] software renderer (" + renderer + "): drawing without multisampling");

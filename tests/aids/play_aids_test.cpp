@@ -2,10 +2,15 @@
 // on a guess that could not have been the code, the hint filled in by the button and by H (counted in the
 // game, its save and "HintsUsed"), a hint for rows that changed meanwhile thrown away, a save whose pegs
 // were damaged (shown and counted as they truly are), rows no code satisfies, and the settings at
-// their limits.
+// their limits, and the hint's worker thread below the frame loop's priority.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "localization/plural.h"
@@ -266,6 +271,47 @@ INSTANTIATE_TEST_SUITE_P(Modes, StaleHintTest, testing::Values(HintSearch::Mode:
                          [](const testing::TestParamInfo<HintSearch::Mode>& param) {
                            return param.param == HintSearch::Mode::Thread ? "Thread" : "Slices";
                          });
+
+#ifdef __linux__
+// The nice of each thread of this process (/proc/self/task/*/stat, the 19th field).
+std::vector<int> ThreadNices() {
+  std::vector<int> nices;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream file(task.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 19 && fields >> field; ++i)
+      if (i == 19) nices.push_back(std::stoi(field));
+  }
+  return nices;
+}
+
+// The worker runs below the frame loop's priority, so that it never holds up a frame on a shared core.
+TEST(HintSearchThread, TheWorkerRunsAtALowerPriorityThanTheFrameLoop) {
+  HintSearch search(HintSearch::Mode::Thread);
+  // After the first guess of 5 x 8, with the clue that leaves the most codes: the longest search a hint makes.
+  const CodeSpace space(5, 8);
+  const Tarvo::Solver::Code first = *Tarvo::Solver::BestGuess(space, {});
+  std::vector<std::size_t> sizes(64, 0);
+  for (Tarvo::Solver::Code code = 0; code < space.Size(); ++code) ++sizes[space.ScoreKey(first, code)];
+  const auto worst = static_cast<std::uint32_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+  const int own = ThreadNices().front();
+  bool lower = false;
+  // The search may be over before a look finds its thread: started again until one does.
+  for (int tries = 0; tries < 100 && !lower; ++tries) {
+    search.Start(space, {Row{first, Tarvo::Solver::ClueOf(worst)}}, 1);
+    ASSERT_EQ(search.CurrentMode(), HintSearch::Mode::Thread);
+    while (!lower && !search.Poll()) {
+      for (const int nice : ThreadNices()) lower = lower || nice > own;
+    }
+    search.Stop();
+  }
+  EXPECT_TRUE(lower) << "no thread of the process runs at a nice above the frame loop's " << own;
+}
+#endif
 
 // [SECTION] bad input and limits
 

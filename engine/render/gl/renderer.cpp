@@ -124,11 +124,16 @@ void Renderer::OnRender(Runtime& runtime) {
   _stats = {};
   _scene->Sweep();
   _textures->Sweep();
-  _drawList.Gather(runtime);
+  const Camera* camera = Camera::Main();
+  DrawList::View seen;  // where meshes with a coarser twin look small enough to be drawn as it
+  if (camera) {
+    seen.viewProjection = camera->ViewProjection();
+    seen.pixels = {camera->PixelRect().z, camera->PixelRect().w};
+  }
+  _drawList.Gather(runtime, camera ? &seen : nullptr);
   const RenderSettings* found = runtime.FindSystem<RenderSettings>();
   const RenderSettings& settings = found ? *found : DefaultSettings();
   const Light* light = Light::Main();
-  const Camera* camera = Camera::Main();
   const Vec4 area = ScreenArea();
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

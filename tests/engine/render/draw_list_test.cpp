@@ -143,5 +143,38 @@ TEST(DrawList, ReceiverAndCasterBoundsFollowTheSwitches) {
   EXPECT_EQ(list.CasterBounds().Center(), Vec3(10, 0, 0));
 }
 
+// A mesh with a coarser twin is gathered as the twin where it is seen smaller than the twin's size, as itself
+// where it is seen larger, and always as itself without a view; the item's boxes are the drawn mesh's.
+TEST(DrawList, GatherDrawsACoarserTwinWhereTheMeshLooksSmall) {
+  auto fine = std::make_shared<Mesh>(*meshes::Sphere(0.5f, 24, 16));
+  const MeshRef coarse = meshes::Sphere(0.4f, 6, 4);  // smaller on purpose: its box tells it apart
+  fine->SetCoarser(coarse, 50.0f);
+  Runtime runtime;
+  SceneObject& object = runtime.CreateObject("ball");
+  auto& renderer = object.AddComponent<MeshRenderer>();
+  renderer.mesh = fine;
+  renderer.sharedMaterial = Colored(Color::White());
+  // Looking along +z through 60 degrees onto 400 x 400 px: a ball of 1 unit at distance d is about
+  // 400 / (2 tan 30 d) = 346 / d px across.
+  DrawList::View view{LookingAlongZ(), Vec2(400.0f)};
+  struct Row {
+    float distance;
+    bool viewed;
+    bool coarse;
+  };
+  const Row rows[] = {{20.0f, true, true}, {2.0f, true, false}, {20.0f, false, false}};
+  for (const Row& row : rows) {
+    object.SetPosition({0, 0, row.distance});
+    DrawList list;
+    list.Gather(runtime, row.viewed ? &view : nullptr);
+    ASSERT_EQ(list.Items().size(), 1u);
+    const DrawItem& item = list.Items()[0];
+    EXPECT_EQ(item.mesh.get(), row.coarse ? coarse.get() : fine.get()) << row.distance << " " << row.viewed;
+    const MeshRef& drawn = row.coarse ? coarse : MeshRef(fine);
+    EXPECT_LT(glm::distance(item.bounds.Size(), drawn->Bounds().Size()), 1e-5f);
+    EXPECT_LT(glm::distance(item.hull.corners[7], Vec3(item.world * Vec4(drawn->Bounds().max, 1.0f))), 1e-5f);
+  }
+}
+
 }  // namespace
 }  // namespace engine

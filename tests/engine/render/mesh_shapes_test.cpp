@@ -64,6 +64,7 @@ std::vector<ShapeCase> Shapes() {
   return {
       {"Pin", [] { return meshes::Pin(); }, true},
       {"PinThin", [] { return meshes::Pin(ThinPin()); }, true},
+      {"PinCoarse", [] { return meshes::Pin()->Coarser(); }, true},
       {"Peg", [] { return meshes::Peg(); }, true},
       {"Cover", [] { return meshes::Cover(); }, true},
       {"CoverNoWall", [] { return meshes::Cover(FlatCover()); }, true},
@@ -186,6 +187,26 @@ TEST(MeshShapes, PinStandsOnTheGroundAndKeepsItsSize) {
   const float between = 0.3f * std::cos(std::numbers::pi_v<float> / static_cast<float>(shape.segments));
   EXPECT_GE(-bounds.min.z, between * 0.99f);
   EXPECT_LE(-bounds.min.z, 0.3f + 1e-4f);
+}
+
+TEST(MeshShapes, APinsCoarserTwinHasFewerTrianglesInTheSameBox) {
+  const MeshRef pin = meshes::Pin();
+  ASSERT_TRUE(pin->Coarser());
+  EXPECT_GT(pin->CoarserBelowPixels(), 0.0f);
+  EXPECT_FALSE(pin->Coarser()->Coarser()) << "the twin has no twin of its own";
+  EXPECT_LE(pin->Coarser()->TriangleCount() * 10, pin->TriangleCount() * 6);
+  // Drawn in its place, it covers what the pin covers: nearly the same box, nowhere beyond the pin's.
+  const MeshBounds& fine = pin->Bounds();
+  const MeshBounds& coarse = pin->Coarser()->Bounds();
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(coarse.min[axis], fine.min[axis], 1e-3f) << axis;
+    EXPECT_NEAR(coarse.max[axis], fine.max[axis], 1e-3f) << axis;
+    EXPECT_GE(coarse.min[axis], fine.min[axis] - 1e-6f) << axis;
+    EXPECT_LE(coarse.max[axis], fine.max[axis] + 1e-6f) << axis;
+  }
+  PinShape none;
+  none.coarserBelowPixels = 0.0f;
+  EXPECT_FALSE(meshes::Pin(none)->Coarser());
 }
 
 TEST(MeshShapes, BoardTopIsAtZeroAndHolesAreDarkDishesOnIt) {
