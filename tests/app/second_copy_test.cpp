@@ -75,7 +75,10 @@ std::string TextOf(const std::string& language, const std::string& key) {
 // the X server itself: the small window's title is UTF-8 only, which xdotool's search does not read.
 class Display {
  public:
-  Display() : _display(XOpenDisplay(nullptr)) {}
+  // Other tests open and close windows on the same display meanwhile: a window gone between the listing and the
+  // question about it is a BadWindow error, which Xlib's own handler answers by ending the process (the copies it
+  // started then outlive it, holding its output open). Such a window is simply not one of ours.
+  Display() : _display(XOpenDisplay(nullptr)) { XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; }); }
   ~Display() {
     if (_display) XCloseDisplay(_display);
   }
@@ -94,6 +97,21 @@ class Display {
       if (Title(children[i]) == "Vaskor") found.insert(children[i]);
     if (children) XFree(children);
     return found;
+  }
+
+  // Game windows (this test's first copy's, other tests' games) carry their process id; SDL's small window does not.
+  bool CarriesAProcessId(::Window window) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const Atom pid = XInternAtom(_display, "_NET_WM_PID", False);
+    const bool carries = XGetWindowProperty(_display, window, pid, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                            &after, &value) == Success &&
+                         value && items == 1;
+    if (value) XFree(value);
+    return carries;
   }
 
   bool IsShown(::Window window) const {
@@ -234,7 +252,7 @@ TEST_F(SecondCopyTest, StopsHavingWrittenNothingAndTheFirstGoesOn) {
     for (auto waited = 0ms; waited < 20s && !window && !exited; waited += 100ms) {
       std::this_thread::sleep_for(100ms);
       for (const ::Window shown : x.VaskorWindows())
-        if (!firstWindows.contains(shown) && x.IsShown(shown)) window = shown;
+        if (!firstWindows.contains(shown) && !x.CarriesAProcessId(shown) && x.IsShown(shown)) window = shown;
       exited = waitpid(second, &ended, WNOHANG) == second;
     }
     const std::string errors = ReadText(home / "second-stderr.txt");
