@@ -101,17 +101,7 @@ class Display {
 
   // Game windows (this test's first copy's, other tests' games) carry their process id; SDL's small window does not.
   bool CarriesAProcessId(::Window window) const {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* value = nullptr;
-    const Atom pid = XInternAtom(_display, "_NET_WM_PID", False);
-    const bool carries = XGetWindowProperty(_display, window, pid, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                                            &after, &value) == Success &&
-                         value && items == 1;
-    if (value) XFree(value);
-    return carries;
+    return Property(window, "_NET_WM_PID", XA_CARDINAL, 1).has_value();
   }
 
   bool IsShown(::Window window) const {
@@ -134,21 +124,25 @@ class Display {
 
  private:
   std::string Title(::Window window) const {
-    Atom type = 0;
+    return Property(window, "_NET_WM_NAME", XInternAtom(_display, "UTF8_STRING", False), 256).value_or("");
+  }
+
+  // A window's property of that type, up to `longs` 32-bit units of it; nothing when it has none.
+  std::optional<std::string> Property(::Window window, const char* name, Atom type, long longs) const {
+    Atom actualType = 0;
     int format = 0;
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* value = nullptr;
-    const Atom name = XInternAtom(_display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(_display, "UTF8_STRING", False);
-    std::string title;
-    if (XGetWindowProperty(_display, window, name, 0, 256, False, utf8, &type, &format, &items, &after, &value) ==
-            Success &&
-        value) {
-      title.assign(reinterpret_cast<const char*>(value), items);
-      XFree(value);
-    }
-    return title;
+    std::optional<std::string> property;
+    if (XGetWindowProperty(_display, window, XInternAtom(_display, name, False), 0, longs, False, type, &actualType,
+                           &format, &items, &after, &value) == Success &&
+        value && items > 0)
+      // Xlib hands 32-bit items over as longs.
+      property.emplace(reinterpret_cast<const char*>(value),
+                       items * (format == 32 ? sizeof(long) : static_cast<unsigned long>(format / 8)));
+    if (value) XFree(value);
+    return property;
   }
 
   ::Display* _display;
