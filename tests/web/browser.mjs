@@ -50,7 +50,9 @@ export async function launch(puppeteer, chromium, profile, extraArgs = [], optio
     executablePath: chromium,
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    // Chromium's sandbox will not start as root; a user's run keeps it.
+    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--use-angle=swiftshader',
+           '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
            '--autoplay-policy=user-gesture-required', ...extraArgs],
   });
 }
